@@ -1,0 +1,126 @@
+// The dialogue over pipes: the messages, the numbers as read in single
+// precision, the waits, and input that holds no number.
+#include "dialogue.hpp"
+
+using namespace absval_test;
+
+namespace {
+
+TEST(Dialogue, MessagesAreExactToTheByte)
+{
+	Session run;
+	std::string prompt_bytes = with_line_ends(" geef de waarde van een reeel getal \n ");
+	EXPECT_EQ(run.read_until(prompt_bytes), prompt_bytes);
+	EXPECT_TRUE(run.waiting());
+
+	run.type("-3.25\n");
+	std::string all = prompt_bytes + with_line_ends(" de ingetikte waarde van x is : -3.250000 \n"
+							 " De absolute waarde is : 3.250000 \n"
+							 "type enter to continue");
+	EXPECT_EQ(run.read_until(all), all);
+	EXPECT_TRUE(run.waiting());
+
+	run.type("\n");
+	EXPECT_EQ(run.finish(), "exit 0");
+	EXPECT_EQ(run.output(), all);
+}
+
+TEST(Dialogue, ShowsTheNumberAsReadInSinglePrecision)
+{
+	struct Row {
+		const char *typed, *echo, *absolute;
+	};
+	const Row rows[] = {
+		{"2.5", "2.500000", "2.500000"},
+		{"-3.25", "-3.250000", "3.250000"},
+		{"0", "0.000000", "0.000000"},
+		{"-0", "-0.000000", "-0.000000"}, // negative zero is not less than zero
+		{"-0.0000001", "-0.000000", "0.000000"},
+		{"16777217", "16777216.000000", "16777216.000000"},
+		{"123456789", "123456792.000000", "123456792.000000"},
+		{"-123456789", "-123456792.000000", "123456792.000000"},
+		{"3.14159265", "3.141593", "3.141593"},
+		{"0.1", "0.100000", "0.100000"},
+		{"1e3", "1000.000000", "1000.000000"},
+		{"-2.5E-1", "-0.250000", "0.250000"},
+		{"+7", "7.000000", "7.000000"},
+		{".5", "0.500000", "0.500000"},
+		{"5.", "5.000000", "5.000000"},
+		{"0.0078125", "0.007812", "0.007812"}, // a tie at six decimals: to even
+		{"1e39", "inf", "inf"},                // overflow
+		{"-1e39", "-inf", "inf"},
+		{"340282346638528859811704183484516925440", "340282346638528859811704183484516925440.000000",
+		 "340282346638528859811704183484516925440.000000"}, // the largest float
+		{"1e-50", "0.000000", "0.000000"},     // underflow
+		{"-1e-50", "-0.000000", "-0.000000"},  // to negative zero
+		{"  \t 4", "4.000000", "4.000000"},     // leading blanks
+	};
+	for (const Row &r : rows) {
+		play({r.typed,
+		      {{std::string(r.typed) + "\n", results(r.echo, r.absolute), After::Waits},
+		       {"\n", "", After::Ends}}});
+	}
+}
+
+TEST(Dialogue, WaitsForTheNumberAndForEnterAtThePause)
+{
+	const Case cases[] = {
+		{"empty lines before the number are skipped",
+		 {{"\n", "", After::Waits},
+		  {"\n\n", "", After::Waits},
+		  {"5\n", results("5.000000", "5.000000"), After::Waits},
+		  {"\n", "", After::Ends}}},
+		{"a number is read once its line ends",
+		 {{"12", "", After::Waits},
+		  {"\n", results("12.000000", "12.000000"), After::Waits},
+		  {"\n", "", After::Ends}}},
+		{"text typed at the pause ends it; the rest of the line is not read",
+		 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
+		  {"and more\n", "", After::Ends}}},
+		{"text after the number on its line ends without waiting",
+		 {{"7 rest\n", results("7.000000", "7.000000"), After::Ends}}},
+		{"end of input at the pause ends it",
+		 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
+		  {end_of_input, "", After::Ends}}},
+		{"a number without a line end is read when input ends",
+		 {{"-8", "", After::Waits},
+		  {end_of_input, results("-8.000000", "8.000000"), After::Ends}}},
+	};
+	for (const Case &c : cases)
+		play(c);
+}
+
+// The value shown when no number is read is "nan", never a value that was
+// never set.  These are the dialogues that memcheck also runs.
+TEST(Dialogue, ShowsNanWhenNoNumberIsRead)
+{
+	const std::string nan = results("nan", "nan");
+	const Case cases[] = {
+		{"text that is no number", {{"abc\n", nan, After::Ends}}},
+		{"one letter and Enter", {{"x\n", nan, After::Ends}}},
+		{"a letter, then Enter at the pause",
+		 {{"x", nan, After::Waits}, {"\n", "", After::Ends}}},
+		{"end of input before the number", {{end_of_input, nan, After::Ends}}},
+		{"empty lines, then end of input", {{"\n\n", "", After::Waits}, {end_of_input, nan, After::Ends}}},
+	};
+	for (const Case &c : cases)
+		play(c);
+}
+
+TEST(Dialogue, IgnoresItsArguments)
+{
+	const std::vector<std::string> argument_lists[] = {
+		{"--help"},
+		{"--version"},
+		{"-1", "2", "three"},
+		{""},
+	};
+	for (const auto &arguments : argument_lists) {
+		Options options;
+		options.arguments = arguments;
+		play({"arguments", {{"-1.5\n", results("-1.500000", "1.500000"), After::Waits}, {"\n", "", After::Ends}}},
+		     options);
+	}
+}
+
+} // namespace

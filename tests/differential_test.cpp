@@ -1,0 +1,130 @@
+// Random well-formed decimal numbers against an independent conversion:
+// std::from_chars into a float, then std::to_chars fixed with six decimals.
+#include "dialogue.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <random>
+
+using namespace absval_test;
+
+namespace {
+
+std::string digits(std::mt19937_64 &rng, int n)
+{
+	std::string s;
+	for (int i = 0; i < n; ++i)
+		s += static_cast<char>('0' + rng() % 10);
+	return s;
+}
+
+int between(std::mt19937_64 &rng, int lo, int hi)
+{
+	return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+// The exact decimal text of a double, without trailing zeros.
+std::string exact(double d)
+{
+	char buf[256];
+	auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 80);
+	std::string s(buf, r.ptr);
+	s.erase(s.find_last_not_of('0') + 1);
+	if (s.back() == '.')
+		s.pop_back();
+	return s;
+}
+
+// A float with a random bit pattern in a range that prints usefully.
+float random_float(std::mt19937_64 &rng)
+{
+	for (;;) {
+		auto f = std::ldexp(static_cast<float>(rng() % (1u << 24)) / 16777216.0f, between(rng, -20, 40));
+		if (f != 0.0f)
+			return rng() % 2 ? -f : f;
+	}
+}
+
+std::string random_number(std::mt19937_64 &rng)
+{
+	const char *signs[] = {"", "", "-", "+"};
+	switch (rng() % 10) {
+	case 0: { // near 2^24, where consecutive integers stop being floats
+		long n = (1L << 24) + between(rng, -40, 40);
+		std::string s = std::to_string(n << between(rng, 0, 3));
+		if (rng() % 3 == 0) {
+			s += '.';
+			s += rng() % 2 ? "5" : digits(rng, between(rng, 1, 6));
+		}
+		return signs[rng() % 4] + s;
+	}
+	case 1:
+	case 2: { // halfway between neighbouring floats, and just off it
+		float f = random_float(rng);
+		float g = std::nextafter(f, f < 0 ? -INFINITY : INFINITY);
+		std::string s = exact((static_cast<double>(f) + static_cast<double>(g)) / 2);
+		if (rng() % 3 == 0)
+			s += (s.find('.') == std::string::npos ? ".000000000001" : "000000001");
+		return s;
+	}
+	case 3: { // a tie at the sixth decimal: n + k/128 with k odd
+		int k = 2 * between(rng, 0, 63) + 1;
+		return signs[rng() % 4] + std::to_string(between(rng, 0, 99999)) +
+		       exact(k / 128.0).substr(1);
+	}
+	default: { // sign, digits, point, fraction, exponent
+		std::string s = signs[rng() % 4];
+		std::string whole = digits(rng, between(rng, 0, 9));
+		std::string fraction = digits(rng, between(rng, whole.empty() ? 1 : 0, 9));
+		s += whole;
+		if (!fraction.empty() || rng() % 4 == 0)
+			s += "." + fraction;
+		if (rng() % 3 == 0) {
+			s += rng() % 2 ? "e" : "E";
+			s += signs[rng() % 4];
+			s += std::to_string(between(rng, 0, 12));
+		}
+		return s;
+	}
+	}
+}
+
+// What the dialogue must show for `typed`, from the independent conversion.
+std::string expected_results(const std::string &typed)
+{
+	std::string_view text = typed;
+	if (text.front() == '+')
+		text.remove_prefix(1); // from_chars takes no plus sign
+	float f = 0;
+	auto read = std::from_chars(text.data(), text.data() + text.size(), f);
+	if (read.ec != std::errc() || read.ptr != text.data() + text.size())
+		return "(the oracle cannot read " + typed + ")";
+	char buf[128];
+	auto written = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed, 6);
+	std::string echo(buf, written.ptr);
+	// The absolute value of a nonzero number is its text without the sign.
+	std::string absolute = (f != 0 && echo.front() == '-') ? echo.substr(1) : echo;
+	return results(echo, absolute);
+}
+
+TEST(Differential, AgreesWithAnIndependentConversion)
+{
+	std::mt19937_64 rng(target().seed);
+	int failures = 0;
+	for (int i = 0; i < target().random_cases && failures < 10; ++i) {
+		std::string typed = random_number(rng);
+		std::string expected = with_line_ends(prompt + expected_results(typed));
+		Session run;
+		run.type(typed + "\n\n");
+		run.end_input();
+		std::string ending = run.finish();
+		if (ending != "exit 0" || run.output() != expected) {
+			++failures;
+			ADD_FAILURE() << "seed " << target().seed << ", case " << i << ": typed " << typed << "\n"
+				      << ending << "\nexpected: " << testing::PrintToString(expected)
+				      << "\n     got: " << testing::PrintToString(run.output());
+		}
+	}
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+#include "driver.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace absval_test {
+
+Target &target()
+{
+	static Target t;
+	return t;
+}
+
+std::string with_line_ends(std::string_view text)
+{
+	std::string s;
+	for (char c : text) {
+		if (c == '\n')
+			s += target().line_end;
+		else
+			s += c;
+	}
+	return s;
+}
+
+namespace {
+
+[[noreturn]] void fail(const char *what)
+{
+	throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+void close_fd(int &fd)
+{
+	if (fd >= 0)
+		(void)::close(fd);
+	fd = -1;
+}
+
+// Runs in the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void exec_child(char *const argv[], int in, int out, const Options &o)
+{
+	// The test process ignores SIGPIPE; the program must start with the
+	// defaults, or an ignored signal would hide its own handling of it.
+	(void)::signal(SIGPIPE, SIG_DFL);
+	(void)::signal(SIGXFSZ, SIG_DFL);
+	if (o.console == Console::Pipes) {
+		if (o.input == Input::Closed)
+			(void)::close(0);
+		else
+			(void)::dup2(in, 0);
+		if (o.output == Output::Closed)
+			(void)::close(1);
+		else
+			(void)::dup2(out, 1);
+		if (o.output == Output::FileSizeLimit) {
+			struct rlimit none = {0, 0};
+			(void)::setrlimit(RLIMIT_FSIZE, &none);
+		}
+	}
+	::execvp(argv[0], argv);
+	static const char msg[] = "cannot start the program under test\n";
+	(void)!::write(2, msg, sizeof msg - 1);
+	::_exit(127);
+}
+
+} // namespace
+
+Session::Session(const Options &o)
+{
+	std::vector<std::string> words = target().command;
+	if (words.empty())
+		throw std::runtime_error("no program to test: pass --program=PATH");
+	words.insert(words.end(), o.arguments.begin(), o.arguments.end());
+	std::vector<char *> argv;
+	for (auto &w : words)
+		argv.push_back(w.data());
+	argv.push_back(nullptr);
+
+	if (o.console == Console::Terminal) {
+		terminal_ = true;
+		int master = -1;
+		pid_ = ::forkpty(&master, nullptr, nullptr, nullptr);
+		if (pid_ < 0)
+			fail("forkpty");
+		if (pid_ == 0)
+			exec_child(argv.data(), -1, -1, o);
+		in_ = out_ = master;
+		watch();
+		(void)::fcntl(master, F_SETFL, O_NONBLOCK);
+		return;
+	}
+
+	int in[2] = {-1, -1}, out[2] = {-1, -1};
+	if (::pipe2(in, O_CLOEXEC) < 0 || ::pipe2(out, O_CLOEXEC) < 0)
+		fail("pipe2");
+	switch (o.output) {
+	case Output::DevFull:
+		close_fd(out[1]);
+		out[1] = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+		if (out[1] < 0)
+			fail("/dev/full");
+		break;
+	case Output::FileSizeLimit: {
+		close_fd(out[1]);
+		char name[] = "/tmp/absval-test-XXXXXX";
+		out[1] = ::mkostemp(name, O_CLOEXEC);
+		if (out[1] < 0)
+			fail("mkostemp");
+		(void)::unlink(name);
+		break;
+	}
+	case Output::ReaderGone:
+		// Closed before the program starts, so no write can ever land.
+		close_fd(out[0]);
+		break;
+	default:
+		break;
+	}
+
+	pid_ = ::fork();
+	if (pid_ < 0)
+		fail("fork");
+	if (pid_ == 0)
+		exec_child(argv.data(), in[0], out[1], o);
+	watch();
+	close_fd(in[0]);
+	close_fd(out[1]);
+	in_ = in[1];
+	out_ = out[0];
+	if (in_ >= 0)
+		(void)::fcntl(in_, F_SETFL, O_NONBLOCK);
+	if (out_ >= 0)
+		(void)::fcntl(out_, F_SETFL, O_NONBLOCK);
+}
+
+Session::~Session()
+{
+	if (!ended_ && pid_ > 0) {
+		(void)::kill(pid_, SIGKILL);
+		(void)::waitpid(pid_, nullptr, 0);
+	}
+	if (in_ == out_)
+		in_ = -1;
+	close_fd(in_);
+	close_fd(out_);
+	close_fd(pidfd_);
+}
+
+std::chrono::milliseconds Session::scaled(int ms) const
+{
+	return std::chrono::milliseconds(static_cast<long>(ms * target().time_scale));
+}
+
+void Session::type(std::string_view bytes)
+{
+	pending_ += bytes;
+}
+
+void Session::end_input()
+{
+	if (terminal_)
+		pending_ += '\x04'; // the terminal's end-of-file key, at a line start
+	else
+		close_input_ = true;
+}
+
+void Session::watch()
+{
+	pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+}
+
+void Session::reap()
+{
+	if (ended_)
+		return;
+	if (::waitpid(pid_, &status_, WNOHANG) == pid_)
+		ended_ = true;
+}
+
+void Session::pump_until(Clock::time_point deadline, bool (*done)(const Session &))
+{
+	for (;;) {
+		reap();
+		if (done(*this))
+			return;
+		auto now = Clock::now();
+		if (now >= deadline)
+			return;
+
+		if (!terminal_ && close_input_ && pending_.empty())
+			close_fd(in_);
+
+		pollfd fds[3];
+		nfds_t n = 0;
+		if (pidfd_ >= 0 && !ended_)
+			fds[n++] = {pidfd_, POLLIN, 0};
+		int in_slot = -1, out_slot = -1;
+		if (out_ >= 0) {
+			fds[n] = {out_, POLLIN, 0};
+			out_slot = static_cast<int>(n++);
+		}
+		if (in_ >= 0 && !pending_.empty()) {
+			if (in_ == out_) {
+				fds[out_slot].events |= POLLOUT;
+				in_slot = out_slot;
+			} else {
+				fds[n] = {in_, POLLOUT, 0};
+				in_slot = static_cast<int>(n++);
+			}
+		}
+		// The process's end wakes the poll through its pidfd; without
+		// one, wake up now and then to notice it.
+		auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+		int timeout = static_cast<int>(std::min<long>(left.count() + 1, pidfd_ >= 0 ? 1000 : 10));
+		if (::poll(fds, n, timeout) < 0 && errno != EINTR)
+			fail("poll");
+
+		if (out_slot >= 0 && fds[out_slot].revents != 0) {
+			char buf[65536];
+			ssize_t got = ::read(out_, buf, sizeof buf);
+			if (got > 0) {
+				output_.append(buf, static_cast<std::size_t>(got));
+			} else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+				// End of file, or EIO once a terminal's last user has gone.
+				if (in_ == out_)
+					in_ = -1;
+				close_fd(out_);
+			}
+		}
+		if (in_slot >= 0 && in_ >= 0 && (fds[in_slot].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+			ssize_t put = ::write(in_, pending_.data(), pending_.size());
+			if (put > 0) {
+				pending_.erase(0, static_cast<std::size_t>(put));
+			} else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+				// The program no longer reads: what is left is never read.
+				pending_.clear();
+				if (!terminal_)
+					close_fd(in_);
+			}
+		}
+	}
+}
+
+const std::string &Session::read_until(std::string_view expected)
+{
+	expected_ = expected;
+	pump_until(Clock::now() + scaled(5000), [](const Session &r) {
+		std::size_t n = std::min(r.output_.size(), r.expected_.size());
+		return r.output_.size() >= r.expected_.size() ||
+		       r.output_.compare(0, n, r.expected_, 0, n) != 0 || (r.ended_ && r.out_ < 0);
+	});
+	return output_;
+}
+
+bool Session::waiting()
+{
+	pump_until(Clock::now() + scaled(300), [](const Session &r) { return r.ended_; });
+	return !ended_;
+}
+
+std::string Session::finish()
+{
+	auto limit = scaled(10000);
+	pump_until(Clock::now() + limit, [](const Session &r) { return r.ended_ && r.out_ < 0; });
+	if (!ended_)
+		return "still running after " + std::to_string(limit.count()) + " ms";
+	if (out_ >= 0) {
+		// Something outlived the program and holds its output open.
+		pump_until(Clock::now() + scaled(1000), [](const Session &r) { return r.out_ < 0; });
+	}
+	if (WIFEXITED(status_))
+		return "exit " + std::to_string(WEXITSTATUS(status_));
+	int sig = WTERMSIG(status_);
+	return "signal " + std::to_string(sig) + " (" + strsignal(sig) + ")";
+}
+
+} // namespace absval_test

@@ -1,0 +1,86 @@
+// A small driver that starts the built program as a black box and talks to
+// it as a person would: over pipes or on a pseudo-terminal, with timeouts.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace absval_test {
+
+// How to start the program under test and what to expect of its platform;
+// filled in from the test binary's command line.
+struct Target {
+	std::vector<std::string> command; // launcher words, then the program
+	std::string line_end = "\n";      // "\r\n" for the Windows program
+	double time_scale = 1.0;          // for slow launchers (Wine, valgrind)
+	int random_cases = 2000;
+	unsigned long long seed = 20261218;
+};
+
+Target &target();
+
+// `text` with every "\n" written as the target's line end.
+std::string with_line_ends(std::string_view text);
+
+enum class Console { Pipes, Terminal };
+enum class Input { Pipe, Closed };
+enum class Output { Pipe, Closed, DevFull, ReaderGone, FileSizeLimit };
+
+struct Options {
+	Console console = Console::Pipes;
+	Input input = Input::Pipe;
+	Output output = Output::Pipe;
+	std::vector<std::string> arguments;
+};
+
+// One start of the program.  Typed bytes are written while the output is
+// read, so neither side can block the other.
+class Session {
+public:
+	explicit Session(const Options &options = {});
+	~Session();
+	Session(const Session &) = delete;
+	Session &operator=(const Session &) = delete;
+
+	// Queues bytes for the program's input.
+	void type(std::string_view bytes);
+	// Closes the program's input once the queued bytes are written.
+	void end_input();
+
+	// Reads until the output is as long as `expected`, differs from it,
+	// has ended, or a timeout passes; returns all output so far.
+	const std::string &read_until(std::string_view expected);
+	// True if the program is still running after a short while in which
+	// it was given nothing new: it waits for input.
+	bool waiting();
+	// Waits for the program to end and for its output to close; returns
+	// "exit N", "signal N (name)" or "still running after N ms".
+	std::string finish();
+
+	const std::string &output() const { return output_; }
+
+private:
+	using Clock = std::chrono::steady_clock;
+	void pump_until(Clock::time_point deadline, bool (*done)(const Session &));
+	void watch();
+	void reap();
+	std::chrono::milliseconds scaled(int ms) const;
+
+	pid_t pid_ = -1;
+	int status_ = 0;
+	bool ended_ = false;
+	int in_ = -1;
+	int out_ = -1;
+	int pidfd_ = -1;
+	bool terminal_ = false;
+	bool close_input_ = false;
+	std::string pending_;
+	std::string output_;
+	std::size_t wanted_ = 0;
+	std::string_view expected_;
+};
+
+} // namespace absval_test

@@ -1,0 +1,73 @@
+// Input and output that a careless program would hang, crash or fail on.
+// Each run ends with status 0 within seconds.
+#include "dialogue.hpp"
+
+#include <random>
+
+using namespace absval_test;
+
+namespace {
+
+std::string random_bytes(std::size_t n)
+{
+	std::mt19937 rng(7);
+	std::string s(n, '\0');
+	for (char &c : s)
+		c = static_cast<char>(rng() & 0xff);
+	return s;
+}
+
+struct Hostile {
+	const char *name;
+	Input input;
+	Output output;
+	std::string typed;
+	std::optional<std::string> shown; // what reaches standard output, if it can be read
+};
+
+void survive(const Hostile &h)
+{
+	SCOPED_TRACE(h.name);
+	Options options;
+	options.input = h.input;
+	options.output = h.output;
+	Session run(options);
+	run.type(h.typed);
+	run.end_input();
+	EXPECT_EQ(run.finish(), "exit 0");
+	if (h.shown) {
+		EXPECT_EQ(run.output(), with_line_ends(*h.shown));
+	}
+}
+
+TEST(Hostile, EndsWithStatusZero)
+{
+	const std::string nan = prompt + results("nan", "nan");
+	const Hostile cases[] = {
+		{"ten megabytes of digits", Input::Pipe, Output::Pipe, std::string(10 << 20, '9') + "\n\n",
+		 prompt + results("inf", "inf")},
+		{"ten megabytes of fraction digits", Input::Pipe, Output::Pipe,
+		 "0." + std::string(10 << 20, '3') + "\n\n", prompt + results("0.333333", "0.333333")},
+		{"NUL bytes", Input::Pipe, Output::Pipe, std::string("\0\0\0\0\n", 5), nan},
+		{"a NUL byte after the number", Input::Pipe, Output::Pipe, std::string("-4\0\n", 4),
+		 prompt + results("-4.000000", "4.000000")},
+		{"random bytes", Input::Pipe, Output::Pipe, random_bytes(1 << 16), std::nullopt},
+		{"closed standard input", Input::Closed, Output::Pipe, "", nan},
+		{"closed standard output", Input::Pipe, Output::Closed, "2.5\n\n", std::nullopt},
+		{"standard output on /dev/full", Input::Pipe, Output::DevFull, "2.5\n\n", std::nullopt},
+		{"the reader of standard output has gone", Input::Pipe, Output::ReaderGone, "2.5\n\n",
+		 std::nullopt},
+	};
+	for (const Hostile &h : cases)
+		survive(h);
+}
+
+// Writing past the file size limit raises SIGXFSZ, which would end the
+// program with a core dump rather than status 0.  Not a Windows matter.
+TEST(Hostile, FileSizeLimitEndsWithStatusZero)
+{
+	survive({"standard output past the file size limit", Input::Pipe, Output::FileSizeLimit, "2.5\n\n",
+		 std::nullopt});
+}
+
+} // namespace

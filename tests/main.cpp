@@ -1,0 +1,54 @@
+// Test runner: GoogleTest's own flags, then the program under test:
+//   --program=PATH       the program to start (required to run tests)
+//   --launcher=WORD      a word to put before it (repeat: "wine", "valgrind")
+//   --line-end=crlf      the program writes CR LF line ends
+//   --time-scale=N       multiply every timeout by N
+//   --random-cases=N     numbers in the differential test
+//   --seed=N             its random seed
+#include "driver.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+int main(int argc, char **argv)
+{
+	testing::InitGoogleTest(&argc, argv);
+	// A write to a program that has ended must fail, not end this process.
+	(void)std::signal(SIGPIPE, SIG_IGN);
+
+	auto &t = absval_test::target();
+	std::vector<std::string> launcher;
+	std::string program;
+	for (int i = 1; i < argc; ++i) {
+		std::string a = argv[i];
+		auto value = [&](const char *flag) -> const char * {
+			std::string f = std::string(flag) + "=";
+			return a.rfind(f, 0) == 0 ? argv[i] + f.size() : nullptr;
+		};
+		if (const char *v = value("--program"))
+			program = v;
+		else if (const char *l = value("--launcher"))
+			launcher.emplace_back(l);
+		else if (const char *e = value("--line-end"))
+			t.line_end = std::string(e) == "crlf" ? "\r\n" : "\n";
+		else if (const char *s = value("--time-scale"))
+			t.time_scale = std::stod(s);
+		else if (const char *n = value("--random-cases"))
+			t.random_cases = std::stoi(n);
+		else if (const char *r = value("--seed"))
+			t.seed = std::stoull(r);
+		else {
+			std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
+			return 2;
+		}
+	}
+	if (program.empty() && !GTEST_FLAG_GET(list_tests)) {
+		std::fprintf(stderr, "%s: --program=PATH is required\n", argv[0]);
+		return 2;
+	}
+	t.command = launcher;
+	t.command.push_back(program);
+	return RUN_ALL_TESTS();
+}
