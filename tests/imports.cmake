@@ -1,0 +1,29 @@
+# Checks the shared libraries (ELF) or DLLs (PE) that an executable imports
+# against a pattern that each must match, and that no imported symbol
+# matches FORBIDDEN_SYMBOLS, if given.
+#   cmake -DOBJDUMP=... -DFILE=... -DALLOWED=regex [-DFORBIDDEN_SYMBOLS=regex] -P imports.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${FILE}
+    OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
+endif()
+string(REGEX MATCHALL "(NEEDED +|DLL Name: )[^\n]+" lines "${dump}")
+if(NOT lines)
+    message(FATAL_ERROR "no imports found in ${FILE}")
+endif()
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^(NEEDED +|DLL Name: )" "" library "${line}")
+    message(STATUS "imports ${library}")
+    if(NOT library MATCHES "${ALLOWED}")
+        message(FATAL_ERROR "${FILE} needs ${library}, which is not one of: ${ALLOWED}")
+    endif()
+endforeach()
+if(FORBIDDEN_SYMBOLS)
+    string(REGEX MATCHALL "\n\t[0-9a-f]+ +[0-9]+ +[A-Za-z_0-9]+" symbols "${dump}")
+    foreach(symbol IN LISTS symbols)
+        string(REGEX REPLACE ".* " "" name "${symbol}")
+        if(name MATCHES "${FORBIDDEN_SYMBOLS}")
+            message(FATAL_ERROR "${FILE} imports ${name}")
+        endif()
+    endforeach()
+endif()
