@@ -46,8 +46,6 @@ TEST(Hostile, EndsWithStatusZero)
 	const Hostile cases[] = {
 		{"ten megabytes of digits", Input::Pipe, Output::Pipe, std::string(10 << 20, '9') + "\n\n",
 		 prompt + results("inf", "inf")},
-		{"ten megabytes of fraction digits", Input::Pipe, Output::Pipe,
-		 "0." + std::string(10 << 20, '3') + "\n\n", prompt + results("0.333333", "0.333333")},
 		{"NUL bytes", Input::Pipe, Output::Pipe, std::string("\0\0\0\0\n", 5), nan},
 		{"a NUL byte after the number", Input::Pipe, Output::Pipe, std::string("-4\0\n", 4),
 		 prompt + results("-4.000000", "4.000000")},
@@ -60,6 +58,14 @@ TEST(Hostile, EndsWithStatusZero)
 	};
 	for (const Hostile &h : cases)
 		survive(h);
+}
+
+// A fraction that long is read in time linear in its length by glibc, but
+// in quadratic time by mingw-w64's scanf: not part of the Windows run.
+TEST(Hostile, TenMegabytesOfFractionDigits)
+{
+	survive({"ten megabytes of fraction digits", Input::Pipe, Output::Pipe,
+		 "0." + std::string(10 << 20, '3') + "\n\n", prompt + results("0.333333", "0.333333")});
 }
 
 // Writing past the file size limit raises SIGXFSZ, which would end the
