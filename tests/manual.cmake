@@ -1,0 +1,13 @@
+# Renders the manual page with man's warnings on and fails on any warning.
+#   cmake -DMAN=... -DFILE=... -P manual.cmake
+set(ENV{MANWIDTH} 80)
+execute_process(COMMAND ${MAN} --warnings -l ${FILE}
+    OUTPUT_VARIABLE page ERROR_VARIABLE warnings RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "man --warnings -l ${FILE} (${status}):\n${warnings}")
+endif()
+foreach(section NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES)
+    if(NOT page MATCHES "\n${section}\n")
+        message(FATAL_ERROR "the manual page has no ${section} section")
+    endif()
+endforeach()
