@@ -2,6 +2,8 @@
 // precision, the waits, and input that holds no number.
 #include "dialogue.hpp"
 
+#include <locale.h>
+
 using namespace absval_test;
 
 namespace {
@@ -121,6 +123,21 @@ TEST(Dialogue, IgnoresItsArguments)
 		play({"arguments", {{"-1.5\n", results("-1.500000", "1.500000"), After::Waits}, {"\n", "", After::Ends}}},
 		     options);
 	}
+}
+
+// The decimal point is "." whatever the user's locale: the program never
+// takes the locale from the environment.
+TEST(Dialogue, KeepsTheDecimalPointInAnyLocale)
+{
+	const char *locale = "nl_NL.UTF-8"; // writes 2,5 for two and a half
+	locale_t dutch = newlocale(LC_ALL_MASK, locale, nullptr);
+	if (dutch == nullptr)
+		GTEST_SKIP() << locale << " is not installed";
+	freelocale(dutch);
+	Options options;
+	options.environment = {std::string("LC_ALL=") + locale, std::string("LANG=") + locale};
+	play({"a Dutch locale", {{"2.5\n", results("2.500000", "2.500000"), After::Waits}, {"\n", "", After::Ends}}},
+	     options);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ void close_fd(int &fd)
 }
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void exec_child(char *const argv[], int in, int out, const Options &o)
+[[noreturn]] void exec_child(char *const argv[], char *const envp[], int in, int out, const Options &o)
 {
 	// The test process ignores SIGPIPE; the program must start with the
 	// defaults, or an ignored signal would hide its own handling of it.
@@ -70,7 +70,7 @@ void close_fd(int &fd)
 			(void)::setrlimit(RLIMIT_FSIZE, &none);
 		}
 	}
-	::execvp(argv[0], argv);
+	::execvpe(argv[0], argv, envp);
 	static const char msg[] = "cannot start the program under test\n";
 	(void)!::write(2, msg, sizeof msg - 1);
 	::_exit(127);
@@ -88,6 +88,13 @@ Session::Session(const Options &o)
 	for (auto &w : words)
 		argv.push_back(w.data());
 	argv.push_back(nullptr);
+	std::vector<std::string> environment = o.environment;
+	std::vector<char *> envp;
+	for (char **e = environ; *e != nullptr; ++e)
+		envp.push_back(*e);
+	for (auto &e : environment)
+		envp.push_back(e.data());
+	envp.push_back(nullptr);
 
 	if (o.console == Console::Terminal) {
 		terminal_ = true;
@@ -96,7 +103,7 @@ Session::Session(const Options &o)
 		if (pid_ < 0)
 			fail("forkpty");
 		if (pid_ == 0)
-			exec_child(argv.data(), -1, -1, o);
+			exec_child(argv.data(), envp.data(), -1, -1, o);
 		in_ = out_ = master;
 		watch();
 		(void)::fcntl(master, F_SETFL, O_NONBLOCK);
@@ -134,7 +141,7 @@ Session::Session(const Options &o)
 	if (pid_ < 0)
 		fail("fork");
 	if (pid_ == 0)
-		exec_child(argv.data(), in[0], out[1], o);
+		exec_child(argv.data(), envp.data(), in[0], out[1], o);
 	watch();
 	close_fd(in[0]);
 	close_fd(out[1]);
