@@ -8,6 +8,7 @@
 #include "driver.hpp"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -15,6 +16,12 @@
 int main(int argc, char **argv)
 {
 	testing::InitGoogleTest(&argc, argv);
+	// CI may start the tests with standard input closed: keep 0, 1 and 2
+	// taken, so that no pipe made for a program lands on one of them.
+	for (int fd = 0; fd <= 2; ++fd) {
+		if (::fcntl(fd, F_GETFD) < 0)
+			(void)::open("/dev/null", O_RDWR);
+	}
 	// A write to a program that has ended must fail, not end this process.
 	(void)std::signal(SIGPIPE, SIG_IGN);
 
