@@ -88,10 +88,18 @@ Session::Session(const Options &o)
 	for (auto &w : words)
 		argv.push_back(w.data());
 	argv.push_back(nullptr);
+	// This process's environment, with each added variable in place of one
+	// of the same name: getenv takes the first, so an old one would win.
 	std::vector<std::string> environment = o.environment;
 	std::vector<char *> envp;
-	for (char **e = environ; *e != nullptr; ++e)
-		envp.push_back(*e);
+	for (char **e = environ; *e != nullptr; ++e) {
+		std::string_view entry = *e;
+		std::string_view name = entry.substr(0, entry.find('=') + 1);
+		bool replaced = std::any_of(environment.begin(), environment.end(),
+					    [&](const std::string &added) { return added.rfind(name, 0) == 0; });
+		if (!replaced)
+			envp.push_back(*e);
+	}
 	for (auto &e : environment)
 		envp.push_back(e.data());
 	envp.push_back(nullptr);

@@ -34,7 +34,7 @@ struct Options {
 	Input input = Input::Pipe;
 	Output output = Output::Pipe;
 	std::vector<std::string> arguments;
-	std::vector<std::string> environment; // NAME=value, added to this process's
+	std::vector<std::string> environment; // NAME=value, over this process's
 };
 
 // One start of the program.  Typed bytes are written while the output is
