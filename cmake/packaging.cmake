@@ -1,5 +1,7 @@
+# SPDX-License-Identifier: MIT
 # The packages: a Debian package of the native build (cpack -G DEB) and a
-# zip of the Windows build (cpack -G ZIP).
+# zip of the Windows build (cpack -G ZIP), each with a SHA-256 checksum
+# file beside it.
 set(CPACK_PACKAGE_NAME absval)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "absval developers")
@@ -10,11 +12,20 @@ number, shows the number as it was read in single precision, in fixed
 notation with six decimals, shows its absolute value, and waits for Enter
 before it ends with exit status 0.]])
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# Member times and the stripped exe's PE time stamp from
+# SOURCE_DATE_EPOCH, and the zip's DOS times in UTC, so that two builds
+# of one commit give the same packages.
+configure_file(cmake/cpack-reproducible.cmake.in cpack-reproducible.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-reproducible.cmake)
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win32)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-in-order.cmake)
+    set(CPACK_ABSVAL_CMAKE ${CMAKE_COMMAND})
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

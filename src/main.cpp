@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // absval: asks for a real number and shows it and its absolute value.
 //
 // The number is held in single precision, so what is shown is the typed
@@ -26,7 +28,13 @@ int main(int, char **)
 	(void)std::printf(" geef de waarde van een reeel getal \n ");
 	// A pipe or file is fully buffered: show each message before a read.
 	(void)std::fflush(stdout);
+	// The count of converted items is not examined: x stays NaN when none
+	// is.  glibc's fortified scanf asks for it, and a (void) cast does not
+	// silence GCC's warn_unused_result.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-result"
 	(void)std::scanf("%f", &x);
+#pragma GCC diagnostic pop
 
 	(void)std::printf(" de ingetikte waarde van x is : %f \n", static_cast<double>(x));
 	if (x < 0)

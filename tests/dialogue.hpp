@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue as a user sees it, stated independently of the program, and
 // a runner for tables of typed steps.
 #pragma once

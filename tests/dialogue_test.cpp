@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue over pipes: the messages, the numbers as read in single
 // precision, the waits, and input that holds no number.
 #include "dialogue.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random well-formed decimal numbers against an independent conversion:
 // std::from_chars into a float, then std::to_chars fixed with six decimals.
 #include "dialogue.hpp"

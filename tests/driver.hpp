@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small driver that starts the built program as a black box and talks to
 // it as a person would: over pipes or on a pseudo-terminal, with timeouts.
 #pragma once

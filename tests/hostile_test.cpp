@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input and output that a careless program would hang, crash or fail on.
 // Each run ends with status 0 within seconds.
 #include "dialogue.hpp"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks the shared libraries (ELF) or DLLs (PE) that an executable imports
 # against a pattern that each must match, and that no imported symbol
 # matches FORBIDDEN_SYMBOLS, if given.

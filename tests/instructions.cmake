@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Counts the instructions of one dialogue with callgrind, for the program
 # and for the same dialogue in plain C, and fails if the program costs more
 # than MARGIN percent above the plain C version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test runner: GoogleTest's own flags, then the program under test:
 //   --program=PATH       the program to start (required to run tests)
 //   --launcher=WORD      a word to put before it (repeat: "wine", "valgrind")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders the manual page with man's warnings on and fails on any warning.
 #   cmake -DMAN=... -DFILE=... -P manual.cmake
 set(ENV{MANWIDTH} 80)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The same dialogue written in plain C: the yardstick for what one run of
  * absval may cost in instructions.

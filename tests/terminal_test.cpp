@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue on a pseudo-terminal, as a person types it: the terminal
 // echoes what is typed, Enter sends a carriage return, and every line end
 // the program writes shows as CR LF.

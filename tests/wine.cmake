@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Starts or stops the persistent wineserver that the Windows tests share,
 # with a Wine prefix of its own in the build tree.
 #   cmake -DWINE=... -DWINESERVER=... -DPREFIX=... -DACTION=start|stop -P wine.cmake

@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: MIT
+# Install rules for the program and its documents, as each platform
+# expects them: the Debian layout (compressed manual page and documents, a
+# machine-readable copyright file), or, for the Windows zip, plain text
+# files with CR LF line ends beside the exe.
+set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
+    "Maintainer of the packages, as: name <address>")
+
+if(WIN32)
+    find_program(GROFF groff REQUIRED)
+else()
+    find_program(GZIP gzip REQUIRED)
+endif()
+
+# Makes <output> in the build tree from the file <input>, or from what the
+# RENDER command writes of it: gzip-compressed for Debian, with CR LF line
+# ends for Windows.
+function(absval_document output input)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "RENDER")
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${output})
+    if(WIN32)
+        list(JOIN arg_RENDER " " render)
+        set(command ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${out} "-DRENDER=${render}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake)
+    else()
+        set(command ${GZIP} -9nc ${input} > ${out})
+    endif()
+    add_custom_command(OUTPUT ${out} COMMAND ${command} DEPENDS ${input} VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY absval_documents ${out})
+endfunction()
+
+if(WIN32)
+    absval_document(README.txt ${PROJECT_SOURCE_DIR}/README.md)
+    absval_document(CHANGELOG.txt ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+    absval_document(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+    # The manual page as plain text, without bold or underlining.
+    absval_document(absval.txt ${PROJECT_SOURCE_DIR}/doc/absval.1
+        RENDER ${GROFF} -mandoc -Tascii -P-cbou)
+    install(TARGETS absval RUNTIME DESTINATION .)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/CHANGELOG.txt
+        ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/absval.txt
+        DESTINATION .)
+else()
+    absval_document(absval.1.gz ${PROJECT_SOURCE_DIR}/doc/absval.1)
+    absval_document(README.md.gz ${PROJECT_SOURCE_DIR}/README.md)
+    absval_document(CHANGELOG.md.gz ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+    # The package's changelog in Debian's format points to CHANGELOG.md.
+    configure_file(cmake/changelog.Debian.in changelog @ONLY)
+    absval_document(changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+
+    # The license in Debian's machine-readable copyright format: the text
+    # of LICENSE after its title and copyright line, indented, with "."
+    # for an empty line.
+    file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+    string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" license "${license}")
+    string(STRIP "${license}" license)
+    string(REPLACE "\n\n" "\n.\n" license "${license}")
+    string(REPLACE "\n" "\n " license_text " ${license}")
+    configure_file(cmake/copyright.in copyright @ONLY)
+
+    set(built ${CMAKE_CURRENT_BINARY_DIR})
+    install(TARGETS absval RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${built}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${built}/README.md.gz ${built}/CHANGELOG.md.gz ${built}/changelog.gz
+        ${built}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+get_property(documents GLOBAL PROPERTY absval_documents)
+add_custom_target(documents ALL DEPENDS ${documents})

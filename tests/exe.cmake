@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: MIT
+# Reads back what Windows and its Explorer see of the built exe: the PE
+# header's subsystem and DLL characteristics, the application manifest and
+# the version resource with its eight standard strings.
+#   cmake -DOBJDUMP=... -DWINDRES=... -DFILE=... -DVERSION=1.2.3.4 -P exe.cmake
+function(expect text what)
+    foreach(line IN LISTS ARGN)
+        string(FIND "${text}" "${line}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "no ${line} in the ${what}:\n${text}")
+        endif()
+    endforeach()
+endfunction()
+
+execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE header RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
+endif()
+expect("${header}" "PE header"
+    "Magic\t\t\t010b\t(PE32)"
+    "Subsystem\t\t00000003\t(Windows CUI)"
+    "\t\t\t\t\tDYNAMIC_BASE\n"
+    "\t\t\t\t\tNX_COMPAT\n"
+    "\t\t\t\t\tTERMINAL_SERVICE_AWARE\n")
+
+execute_process(COMMAND ${WINDRES} -i ${FILE} -O rc OUTPUT_VARIABLE rc RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${WINDRES} cannot read the resources of ${FILE}")
+endif()
+expect("${rc}" "application manifest"
+    "\n1 24 /* RT_MANIFEST */\n"
+    "<requestedExecutionLevel level=\"\"asInvoker\"\" uiAccess=\"\"false\"\"/>"
+    "<supportedOS Id=\"\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"\"/>" # Vista
+    "<supportedOS Id=\"\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"\"/>" # 7
+    "<supportedOS Id=\"\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"\"/>" # 8
+    "<supportedOS Id=\"\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"\"/>" # 8.1
+    "<supportedOS Id=\"\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"\"/>") # 10 and 11
+string(REPLACE "." ", " numbers "${VERSION}")
+expect("${rc}" "version resource"
+    "FILEVERSION ${numbers}\n"
+    "PRODUCTVERSION ${numbers}\n"
+    "VALUE \"CompanyName\", \"absval developers\"\n"
+    "VALUE \"FileDescription\", \"console dialogue showing the absolute value of a real number\"\n"
+    "VALUE \"FileVersion\", \"${VERSION}\"\n"
+    "VALUE \"InternalName\", \"absval\"\n"
+    "VALUE \"LegalCopyright\", \"Copyright (c) 2026 absval developers. MIT License.\"\n"
+    "VALUE \"OriginalFilename\", \"absval.exe\"\n"
+    "VALUE \"ProductName\", \"absval\"\n"
+    "VALUE \"ProductVersion\", \"${VERSION}\"\n")
+message(STATUS "${FILE}: PE32 console, manifest, version ${VERSION}")
