@@ -65,7 +65,8 @@ test ! -s "$work/lintian" || fail "lintian reports tags"
 
 echo "== hardening"
 program=$work/deb/usr/bin/absval
-hardening-check "$program" | tee "$work/hardening"
+hardening-check "$program" > "$work/hardening" || true # judged below, line by line
+cat "$work/hardening"
 # Stack clash probes are only emitted for frames larger than a page, and
 # the program has none: hardening-check can only say "unknown" then.
 # The control-flow marks are those of every object linked in, the C
