@@ -24,7 +24,8 @@ inline std::string results(const std::string &echo, const std::string &absolute)
 enum class After { Waits, Ends };
 
 // What the user does, what appears after it, and whether the program then
-// waits for more or has ended.  No typed text means: input ends.
+// waits for more or has ended.  No typed text means: input ends.  Over
+// pipes "\n" is Enter, which the Windows program gets as CR LF.
 struct Step {
 	std::optional<std::string> typed;
 	std::string shown;

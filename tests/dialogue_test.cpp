@@ -33,6 +33,8 @@ TEST(Dialogue, ShowsTheNumberAsReadInSinglePrecision)
 	struct Row {
 		const char *typed, *echo, *absolute;
 	};
+	// The Windows C library prints a NaN without its sign.
+	const char *negative_nan = target().windows ? "nan" : "-nan";
 	const Row rows[] = {
 		{"2.5", "2.500000", "2.500000"},
 		{"-3.25", "-3.250000", "3.250000"},
@@ -57,6 +59,12 @@ TEST(Dialogue, ShowsTheNumberAsReadInSinglePrecision)
 		{"1e-50", "0.000000", "0.000000"},     // underflow
 		{"-1e-50", "-0.000000", "-0.000000"},  // to negative zero
 		{"  \t 4", "4.000000", "4.000000"},     // leading blanks
+		{"0x1p3", "8.000000", "8.000000"},     // hexadecimal floating point
+		{"-0X1.8P1", "-3.000000", "3.000000"},
+		{"INF", "inf", "inf"},                 // the words, in any case
+		{"-Infinity", "-inf", "inf"},
+		{"NaN", "nan", "nan"},
+		{"-nan", negative_nan, negative_nan},  // not less than zero either
 	};
 	for (const Row &r : rows) {
 		play({r.typed,
@@ -82,6 +90,11 @@ TEST(Dialogue, WaitsForTheNumberAndForEnterAtThePause)
 		  {"and more\n", "", After::Ends}}},
 		{"text after the number on its line ends without waiting",
 		 {{"7 rest\n", results("7.000000", "7.000000"), After::Ends}}},
+		{"a decimal comma ends the number: the pause takes \",5\"",
+		 {{"2,5\n", results("2.000000", "2.000000"), After::Ends}}},
+		{"Enter after the number is one line end, CR LF from Windows: the pause still waits",
+		 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
+		  {"\n", "", After::Ends}}},
 		{"end of input at the pause ends it",
 		 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
 		  {end_of_input, "", After::Ends}}},

@@ -108,7 +108,10 @@ Session::Session(const Options &o)
 	if (o.console == Console::Terminal) {
 		terminal_ = true;
 		int master = -1;
-		pid_ = ::forkpty(&master, nullptr, nullptr, nullptr);
+		winsize size = {};
+		size.ws_row = terminal_rows;
+		size.ws_col = terminal_columns;
+		pid_ = ::forkpty(&master, nullptr, nullptr, &size);
 		if (pid_ < 0)
 			fail("forkpty");
 		if (pid_ == 0)
@@ -182,7 +185,7 @@ std::chrono::milliseconds Session::scaled(int ms) const
 
 void Session::type(std::string_view bytes)
 {
-	pending_ += bytes;
+	pending_ += terminal_ ? std::string(bytes) : with_line_ends(bytes);
 }
 
 void Session::end_input()
@@ -206,7 +209,7 @@ void Session::reap()
 		ended_ = true;
 }
 
-void Session::pump_until(Clock::time_point deadline, bool (*done)(const Session &))
+void Session::pump_until(Clock::time_point deadline, const std::function<bool(const Session &)> &done)
 {
 	for (;;) {
 		reap();
@@ -272,12 +275,16 @@ void Session::pump_until(Clock::time_point deadline, bool (*done)(const Session 
 
 const std::string &Session::read_until(std::string_view expected)
 {
-	expected_ = expected;
-	pump_until(Clock::now() + scaled(5000), [](const Session &r) {
-		std::size_t n = std::min(r.output_.size(), r.expected_.size());
-		return r.output_.size() >= r.expected_.size() ||
-		       r.output_.compare(0, n, r.expected_, 0, n) != 0 || (r.ended_ && r.out_ < 0);
+	return read_until([expected](const std::string &output) {
+		std::size_t n = std::min(output.size(), expected.size());
+		return output.size() >= expected.size() || output.compare(0, n, expected, 0, n) != 0;
 	});
+}
+
+const std::string &Session::read_until(const std::function<bool(const std::string &)> &done)
+{
+	pump_until(Clock::now() + scaled(5000),
+		   [&done](const Session &r) { return done(r.output_) || (r.ended_ && r.out_ < 0); });
 	return output_;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -15,7 +16,8 @@ namespace absval_test {
 // filled in from the test binary's command line.
 struct Target {
 	std::vector<std::string> command; // launcher words, then the program
-	std::string line_end = "\n";      // "\r\n" for the Windows program
+	bool windows = false;             // the Windows program:
+	std::string line_end = "\n";      // its line ends are CR LF, typed and written
 	double time_scale = 1.0;          // for slow launchers (Wine, valgrind)
 	int random_cases = 2000;
 	unsigned long long seed = 20261218;
@@ -27,6 +29,9 @@ Target &target();
 std::string with_line_ends(std::string_view text);
 
 enum class Console { Pipes, Terminal };
+// The size of the pseudo-terminal, as the program sees it.
+constexpr int terminal_rows = 24;
+constexpr int terminal_columns = 80;
 enum class Input { Pipe, Closed };
 enum class Output { Pipe, Closed, DevFull, ReaderGone, FileSizeLimit };
 
@@ -47,7 +52,9 @@ public:
 	Session(const Session &) = delete;
 	Session &operator=(const Session &) = delete;
 
-	// Queues bytes for the program's input.
+	// Queues bytes for the program's input.  Over pipes each "\n" is
+	// Enter, sent as the target's line end; a terminal gets the bytes as
+	// they are (Enter is "\r" there).
 	void type(std::string_view bytes);
 	// Closes the program's input once the queued bytes are written.
 	void end_input();
@@ -55,6 +62,9 @@ public:
 	// Reads until the output is as long as `expected`, differs from it,
 	// has ended, or a timeout passes; returns all output so far.
 	const std::string &read_until(std::string_view expected);
+	// Reads until `done` holds for the output so far, the output has
+	// ended, or a timeout passes; returns all output so far.
+	const std::string &read_until(const std::function<bool(const std::string &)> &done);
 	// True if the program is still running after a short while in which
 	// it was given nothing new: it waits for input.
 	bool waiting();
@@ -66,7 +76,7 @@ public:
 
 private:
 	using Clock = std::chrono::steady_clock;
-	void pump_until(Clock::time_point deadline, bool (*done)(const Session &));
+	void pump_until(Clock::time_point deadline, const std::function<bool(const Session &)> &done);
 	void watch();
 	void reap();
 	std::chrono::milliseconds scaled(int ms) const;
@@ -81,8 +91,6 @@ private:
 	bool close_input_ = false;
 	std::string pending_;
 	std::string output_;
-	std::size_t wanted_ = 0;
-	std::string_view expected_;
 };
 
 } // namespace absval_test

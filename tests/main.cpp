@@ -2,7 +2,8 @@
 // Test runner: GoogleTest's own flags, then the program under test:
 //   --program=PATH       the program to start (required to run tests)
 //   --launcher=WORD      a word to put before it (repeat: "wine", "valgrind")
-//   --line-end=crlf      the program writes CR LF line ends
+//   --windows            the Windows program: CR LF line ends typed and
+//                        written, a NaN shown without its sign
 //   --time-scale=N       multiply every timeout by N
 //   --random-cases=N     numbers in the differential test
 //   --seed=N             its random seed
@@ -39,8 +40,10 @@ int main(int argc, char **argv)
 			program = v;
 		else if (const char *l = value("--launcher"))
 			launcher.emplace_back(l);
-		else if (const char *e = value("--line-end"))
-			t.line_end = std::string(e) == "crlf" ? "\r\n" : "\n";
+		else if (a == "--windows") {
+			t.windows = true;
+			t.line_end = "\r\n";
+		}
 		else if (const char *s = value("--time-scale"))
 			t.time_scale = std::stod(s);
 		else if (const char *n = value("--random-cases"))
