@@ -44,6 +44,10 @@ inline const std::optional<std::string> end_of_input;
 inline void play(const Case &c, const Options &options = {},
 		 std::string (*screen)(std::string_view) = with_line_ends)
 {
+	// After a case has failed, the rest of its table would each wait out
+	// a timeout: the first failure shows the fault.
+	if (testing::Test::HasFatalFailure())
+		return;
 	SCOPED_TRACE(c.name);
 	Session run(options);
 	std::string expected = screen(prompt);

@@ -28,6 +28,8 @@ const std::string asked = " geef de waarde van een reeel getal\n"
 
 void play_on_screen(const ScreenCase &c)
 {
+	if (testing::Test::HasFatalFailure())
+		return; // as in play()
 	SCOPED_TRACE(c.name);
 	Options terminal;
 	terminal.console = Console::Terminal;
