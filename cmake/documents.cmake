@@ -36,10 +36,9 @@ if(WIN32)
     # The manual page as plain text, without bold or underlining.
     absval_document(absval.txt ${PROJECT_SOURCE_DIR}/doc/absval.1
         RENDER ${GROFF} -mandoc -Tascii -P-cbou)
+    get_property(documents GLOBAL PROPERTY absval_documents)
     install(TARGETS absval RUNTIME DESTINATION .)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/CHANGELOG.txt
-        ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/absval.txt
-        DESTINATION .)
+    install(FILES ${documents} DESTINATION .)
 else()
     absval_document(absval.1.gz ${PROJECT_SOURCE_DIR}/doc/absval.1)
     absval_document(README.md.gz ${PROJECT_SOURCE_DIR}/README.md)
@@ -63,6 +62,6 @@ else()
     install(FILES ${built}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${built}/README.md.gz ${built}/CHANGELOG.md.gz ${built}/changelog.gz
         ${built}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    get_property(documents GLOBAL PROPERTY absval_documents)
 endif()
-get_property(documents GLOBAL PROPERTY absval_documents)
 add_custom_target(documents ALL DEPENDS ${documents})

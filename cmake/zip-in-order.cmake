@@ -13,12 +13,12 @@ find_program(TOUCH touch REQUIRED)
 file(GLOB members LIST_DIRECTORIES false RELATIVE ${CPACK_TEMPORARY_DIRECTORY}
     ${CPACK_TEMPORARY_DIRECTORY}/*)
 list(SORT members)
+execute_process(
+    COMMAND ${TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} -- ${members}
+    COMMAND_ERROR_IS_FATAL ANY
+    WORKING_DIRECTORY ${CPACK_TEMPORARY_DIRECTORY})
 foreach(zip IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE ${zip})
-    execute_process(
-        COMMAND ${TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} -- ${members}
-        COMMAND_ERROR_IS_FATAL ANY
-        WORKING_DIRECTORY ${CPACK_TEMPORARY_DIRECTORY})
     execute_process(
         COMMAND ${ZIP} -q -X -9 ${zip} -- ${members}
         COMMAND_ERROR_IS_FATAL ANY
