@@ -1,10 +1,23 @@
 # SPDX-License-Identifier: MIT
-# Install rules for the program and its documents, as each platform
-# expects them: the Debian layout (compressed manual page and documents, a
-# machine-readable copyright file), or, for the Windows zip, plain text
-# files with CR LF line ends beside the exe.
+# The documents and the install rules, in three layouts:
+#  - `cmake --install`: the GNU layout, for a user's prefix or a
+#    distribution's own packaging: the program, the manual page, and
+#    README.md, CHANGELOG.md and LICENSE in the doc directory;
+#  - the Debian package (component debian, which only cpack installs): the
+#    manual page and documents compressed, a Debian changelog and a
+#    machine-readable copyright file in place of LICENSE;
+#  - the Windows zip: plain text files with CR LF line ends beside the exe.
 set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
+
+# The dates the manual page and the Debian changelog show: the release's.
+absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%B" month)
+string(REGEX REPLACE "^([0-9]+)-.*" "\\1" year ${ABSVAL_CHANGELOG_DATE})
+string(REGEX REPLACE "^[0-9]+-[0-9]+-0?([0-9]+)$" "\\1" day ${ABSVAL_CHANGELOG_DATE})
+set(ABSVAL_MANUAL_DATE "${month} ${day}, ${year}")
+absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%a, %d %b %Y 12:00:00 +0000" ABSVAL_DEBIAN_DATE)
+set(manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
+configure_file(doc/absval.1.in ${manual} @ONLY)
 
 if(WIN32)
     find_program(GROFF groff REQUIRED)
@@ -34,13 +47,16 @@ if(WIN32)
     absval_document(CHANGELOG.txt ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
     absval_document(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
     # The manual page as plain text, without bold or underlining.
-    absval_document(absval.txt ${PROJECT_SOURCE_DIR}/doc/absval.1
-        RENDER ${GROFF} -mandoc -Tascii -P-cbou)
+    absval_document(absval.txt ${manual} RENDER ${GROFF} -mandoc -Tascii -P-cbou)
     get_property(documents GLOBAL PROPERTY absval_documents)
     install(TARGETS absval RUNTIME DESTINATION .)
     install(FILES ${documents} DESTINATION .)
 else()
-    absval_document(absval.1.gz ${PROJECT_SOURCE_DIR}/doc/absval.1)
+    install(TARGETS absval RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+    install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT gnu)
+    install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT gnu)
+
+    absval_document(absval.1.gz ${manual})
     absval_document(README.md.gz ${PROJECT_SOURCE_DIR}/README.md)
     absval_document(CHANGELOG.md.gz ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
     # The package's changelog in Debian's format points to CHANGELOG.md.
@@ -58,10 +74,10 @@ else()
     configure_file(cmake/copyright.in copyright @ONLY)
 
     set(built ${CMAKE_CURRENT_BINARY_DIR})
-    install(TARGETS absval RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${built}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${built}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT debian EXCLUDE_FROM_ALL)
     install(FILES ${built}/README.md.gz ${built}/CHANGELOG.md.gz ${built}/changelog.gz
-        ${built}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        ${built}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
     get_property(documents GLOBAL PROPERTY absval_documents)
 endif()
 add_custom_target(documents ALL DEPENDS ${documents})

@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Hardening of the native program, as Debian builds its packages
 # (dpkg-buildflags with hardening=+all): position-independent, stack
-# protector and stack clash protection, control-flow protection, fortified
-# C library calls, format checks, read-only relocations bound at start-up.
+# protector and stack clash protection, control-flow protection (branch
+# protection on arm64), fortified C library calls, format checks,
+# read-only relocations bound at start-up.  What the user's or the
+# distribution's own flags already say of one of these is left as they say
+# it: this adds what they lack and never lowers what they set.
 option(ABSVAL_HARDENING "Build the native program with Debian's hardening flags" ON)
 
 function(absval_harden target)
@@ -11,10 +14,22 @@ function(absval_harden target)
     endif()
     include(CheckPIESupported)
     include(CheckCXXCompilerFlag)
-    check_pie_supported(LANGUAGES CXX)
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    # Not every target has each of these (-fcf-protection is x86 only).
-    foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    set(compile_flags " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} ")
+    set(link_flags " ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${config}} ")
+
+    if(NOT compile_flags MATCHES " -f(no-)?(PIE|pie|PIC|pic) " AND NOT link_flags MATCHES " -(no-)?pie ")
+        check_pie_supported(LANGUAGES CXX)
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+    # Each where the compiler has it (-fcf-protection is for x86,
+    # -mbranch-protection for arm64), and unless the flags name it already.
+    foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection
+                 -mbranch-protection=standard)
+        string(REGEX REPLACE "^-(f|m)(no-)?([a-z]+-[a-z]+).*" "\\3" option ${flag})
+        if(compile_flags MATCHES " -[fm](no-)?${option}[-=a-z]* ")
+            continue()
+        endif()
         string(MAKE_C_IDENTIFIER "ABSVAL_HAS${flag}" has_flag)
         check_cxx_compiler_flag(${flag} ${has_flag})
         if(${has_flag})
@@ -22,7 +37,15 @@ function(absval_harden target)
         endif()
     endforeach()
     # Fortification needs the optimizer; a Debug build goes without.
-    target_compile_options(${target} PRIVATE -Wformat -Werror=format-security
-        "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
-    target_link_options(${target} PRIVATE LINKER:-z,relro,-z,now)
+    if(NOT compile_flags MATCHES " -[DU] ?_FORTIFY_SOURCE[= ]")
+        target_compile_options(${target} PRIVATE
+            "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+    endif()
+    target_compile_options(${target} PRIVATE -Wformat -Werror=format-security)
+    if(NOT link_flags MATCHES "[ ,]-?z[, ]?(no)?relro[ ,]")
+        target_link_options(${target} PRIVATE LINKER:-z,relro)
+    endif()
+    if(NOT link_flags MATCHES "[ ,]-?z[, ]?(now|lazy)[ ,]")
+        target_link_options(${target} PRIVATE LINKER:-z,now)
+    endif()
 endfunction()

@@ -31,5 +31,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The program and the Debian layout of its documents, not the GNU one.
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "${PROJECT_BINARY_DIR};${PROJECT_NAME};program;/"
+        "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 endif()
 include(CPack)

@@ -36,6 +36,26 @@ std::string with_line_ends(std::string_view text)
 	return s;
 }
 
+std::string no_terminal()
+{
+	int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+	if (master < 0)
+		return std::string("no pseudo-terminal: /dev/ptmx: ") + std::strerror(errno);
+	std::string why;
+	const char *name = nullptr;
+	if (::grantpt(master) < 0 || ::unlockpt(master) < 0 || (name = ::ptsname(master)) == nullptr) {
+		why = std::string("no pseudo-terminal: ") + std::strerror(errno);
+	} else {
+		int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+		if (slave < 0)
+			why = std::string("no pseudo-terminal: ") + name + ": " + std::strerror(errno);
+		else
+			(void)::close(slave);
+	}
+	(void)::close(master);
+	return why;
+}
+
 namespace {
 
 [[noreturn]] void fail(const char *what)

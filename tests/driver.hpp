@@ -29,6 +29,9 @@ Target &target();
 std::string with_line_ends(std::string_view text);
 
 enum class Console { Pipes, Terminal };
+// Why the program cannot be given a pseudo-terminal here (no /dev/pts in
+// a build chroot, say), or "" if it can.
+std::string no_terminal();
 // The size of the pseudo-terminal, as the program sees it.
 constexpr int terminal_rows = 24;
 constexpr int terminal_columns = 80;

@@ -2,6 +2,9 @@
 # Renders the manual page with man's warnings on and fails on any warning.
 #   cmake -DMAN=... -DFILE=... -P manual.cmake
 set(ENV{MANWIDTH} 80)
+# man's seccomp sandbox stops its helpers when a library is preloaded
+# (faketime, a sanitizer's run-time): the page is the project's own.
+set(ENV{MAN_DISABLE_SECCOMP} 1)
 execute_process(COMMAND ${MAN} --warnings -l ${FILE}
     OUTPUT_VARIABLE page ERROR_VARIABLE warnings RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")

@@ -129,6 +129,8 @@ TEST(Screen, ShowsTheDialogueAsTyped)
 		   "type enter to continue_\n",
 		   After::Ends}}},
 	};
+	if (std::string why = no_terminal(); !why.empty())
+		GTEST_SKIP() << why;
 	for (const ScreenCase &c : cases)
 		play_on_screen(c);
 }

@@ -38,6 +38,8 @@ TEST(Terminal, RunsTheDialogueAsTyped)
 		 {{"1e3 and so on\r", "1e3 and so on\n" + results("1000.000000", "1000.000000"), After::Ends}}},
 		{"end of file typed before the number", {{"\x04", results("nan", "nan"), After::Ends}}},
 	};
+	if (std::string why = no_terminal(); !why.empty())
+		GTEST_SKIP() << why;
 	Options terminal;
 	terminal.console = Console::Terminal;
 	for (const Case &c : cases)
