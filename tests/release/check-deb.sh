@@ -2,33 +2,35 @@
 # SPDX-License-Identifier: MIT
 # Checks the Debian package as a distribution would take it: its checksum,
 # fields, contents and owners, md5sums, lintian, the hardening of the
-# program, and that the packaged program runs the dialogue.
-#   check-deb.sh BUILD_DIR TEST_BINARY
+# program, and that the packaged program runs the dialogue, under the
+# launcher words given for another architecture's program (qemu-user).
+#   check-deb.sh BUILD_DIR VERSION ARCHITECTURE TEST_BINARY [LAUNCHER...]
 set -euo pipefail
-build=$1 tests=$2
-deb=$build/absval_1.0.0.0_amd64.deb
+build=$1 version=$2 arch=$3 tests=$4
+shift 4
+launcher=("$@")
+deb=$build/absval_${version}_${arch}.deb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-echo "== the install rules"
+echo "== the install rules: the GNU layout, without Debian's own files"
 cmake --install "$build" --prefix "$work/install"
 (cd "$work/install" && find . -type f | sort) > "$work/installed"
 diff -u - "$work/installed" <<'LIST' || fail "cmake --install puts in other files"
 ./bin/absval
-./share/doc/absval/CHANGELOG.md.gz
-./share/doc/absval/README.md.gz
-./share/doc/absval/changelog.gz
-./share/doc/absval/copyright
-./share/man/man1/absval.1.gz
+./share/doc/absval/CHANGELOG.md
+./share/doc/absval/LICENSE
+./share/doc/absval/README.md
+./share/man/man1/absval.1
 LIST
 
 echo "== the checksum"
-(cd "$build" && sha256sum -c absval_1.0.0.0_amd64.deb.sha256)
+(cd "$build" && sha256sum -c "absval_${version}_${arch}.deb.sha256")
 
 echo "== the fields"
 dpkg-deb --field "$deb" | tee "$work/control"
-for field in "Package: absval" "Version: 1.0.0.0" "Architecture: amd64" \
+for field in "Package: absval" "Version: $version" "Architecture: $arch" \
              "Section: utils" "Priority: optional" "Depends: libc6 (>= " \
              "Description: console dialogue showing the absolute value of a real number"; do
     grep -qF "$field" "$work/control" || fail "the package has no $field"
@@ -54,8 +56,11 @@ LIST
 dpkg-deb --raw-extract "$deb" "$work/deb"
 (cd "$work/deb" && md5sum --quiet -c DEBIAN/md5sums)
 grep -qx "License: MIT" "$work/deb/usr/share/doc/absval/copyright" || fail "the copyright file names no MIT License"
-test -z "$(man --warnings -l "$work/deb/usr/share/man/man1/absval.1.gz" 2>&1 >/dev/null)" ||
+manual=$work/deb/usr/share/man/man1/absval.1.gz
+test -z "$(MAN_DISABLE_SECCOMP=1 man --warnings -l "$manual" 2>&1 >/dev/null)" ||
     fail "the manual page renders with warnings"
+MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q "^absval $version  " ||
+    fail "the manual page does not name version $version"
 
 echo "== lintian"
 # The maintainer address is a setting until the project has a public one.
@@ -69,22 +74,33 @@ hardening-check "$program" > "$work/hardening" || true # judged below, line by l
 cat "$work/hardening"
 # Stack clash probes are only emitted for frames larger than a page, and
 # the program has none: hardening-check can only say "unknown" then.
-# The control-flow marks are those of every object linked in, the C
-# library's start-up files among them, so they are only there when those
-# files carry them too (Debian 13's do, Debian 12's do not).
-startup=$(gcc -print-file-name=Scrt1.o)
-cet=no
-readelf -n "$startup" | grep -q "x86 feature: IBT, SHSTK" && cet=yes
+# On x86 the control-flow marks are those of every object linked in, the
+# C library's start-up files among them, so they are only there when
+# those files carry them too (Debian 13's do, Debian 12's do not).
+# hardening-check knows only x86's marks: arm64's are its own (BTI, PAC).
+cfi() {
+    if [ "$arch" = amd64 ]; then
+        local startup
+        startup=$(gcc -print-file-name=Scrt1.o)
+        if readelf -n "$startup" | grep -q "x86 feature: IBT, SHSTK"; then
+            return 1
+        fi
+        echo "(the C library's $startup has no IBT and SHSTK marks)"
+    else
+        readelf -n "$program" | grep "AArch64 feature: BTI, PAC" || return 1
+    fi
+}
 while IFS= read -r line; do
     case $line in
     "$program:" | *": yes") ;;
     " Stack clash protection: unknown, no -fstack-clash-protection instructions found") ;;
-    " Control flow integrity: no, not found!")
-        [ $cet = no ] || fail "$line"
-        echo "(the C library's $startup has no IBT and SHSTK marks)" ;;
+    " Control flow integrity: no, not found!") cfi || fail "$line" ;;
     *) fail "$line" ;;
     esac
 done < "$work/hardening"
 
 echo "== the packaged program runs the dialogue"
-"$tests" --program="$program" --gtest_filter='Dialogue.*:Terminal.*:Hostile.*' --gtest_brief=1
+words=()
+for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
+[ ${#words[@]} -eq 0 ] || words+=(--time-scale=3)
+"$tests" --program="$program" "${words[@]}" --gtest_filter='Dialogue.*:Terminal.*:Hostile.*' --gtest_brief=1

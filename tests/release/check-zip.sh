@@ -3,16 +3,16 @@
 # Checks the Windows zip as a Windows user would take it: its checksum, its
 # members, text files with CR LF line ends, the manual as plain text, and
 # the stripped exe with its header, manifest and version resource.
-#   check-zip.sh BUILD_DIR TESTS_DIR OBJDUMP WINDRES
+#   check-zip.sh BUILD_DIR VERSION TESTS_DIR OBJDUMP WINDRES
 set -euo pipefail
-build=$1 tests=$2 objdump=$3 windres=$4
-zip=$build/absval-1.0.0.0-win32.zip
+build=$1 version=$2 tests=$3 objdump=$4 windres=$5
+zip=$build/absval-${version}-win32.zip
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 echo "== the checksum"
-(cd "$build" && sha256sum -c absval-1.0.0.0-win32.zip.sha256)
+(cd "$build" && sha256sum -c "absval-${version}-win32.zip.sha256")
 
 echo "== the members, in this order"
 unzip -Z1 "$zip" > "$work/members"
@@ -49,4 +49,4 @@ echo "absval.exe: $size bytes"
 [ "$size" -le 102400 ] || fail "absval.exe is larger than 100 KB"
 "$objdump" -t "$exe" | grep -q "no symbols" || fail "absval.exe is not stripped"
 cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=^(KERNEL32|msvcrt)\\.dll$" -P "$tests/imports.cmake"
-cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION=1.0.0.0 -P "$tests/exe.cmake"
+cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION="$version" -P "$tests/exe.cmake"

@@ -1,14 +1,19 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Makes both packages as the README says, in the source tree: the Debian
-# package in build/default/, the Windows zip in build/mingw-i686/.
-#   packages.sh SOURCE_DIR [cmake] [cpack]
+# Makes the packages of a source tree as the README's commands do, each
+# configure preset in a build directory of its own under OUT_DIR: the
+# Debian package, and the source tarball where the tree is a git clone, in
+# OUT_DIR/default; the Windows zip in OUT_DIR/mingw-i686.
+#   packages.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
-cd "$1"
-cmake=${2:-cmake} cpack=${3:-cpack}
-"$cmake" --preset default
-"$cmake" --build --preset default
-"$cpack" --preset deb
-"$cmake" --preset mingw-i686
-"$cmake" --build --preset mingw-i686
-"$cpack" --preset zip
+source=$1 out=$2
+package() { # configure preset, CPack generator
+    cmake -S "$source" --preset "$1" -B "$out/$1"
+    cmake --build "$out/$1" -j "$(nproc)"
+    (cd "$out/$1" && cpack -G "$2")
+}
+package default DEB
+if [ -e "$source/.git" ]; then
+    cmake --build "$out/default" --target dist
+fi
+package mingw-i686 ZIP

@@ -1,0 +1,28 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Checks the source tarball: its checksum, that it holds the tracked files
+# of the last commit under one top directory and nothing else, and that
+# it carries the commit's time for the build's time stamps.
+#   check-dist.sh SOURCE_DIR BUILD_DIR VERSION
+set -euo pipefail
+source=$1 build=$2 version=$3
+name=absval-$version
+tarball=$build/$name.tar.gz
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+echo "== the checksum"
+(cd "$build" && sha256sum -c "$name.tar.gz.sha256")
+
+echo "== the files of the last commit, under $name/"
+tar -tzf "$tarball" | grep -v '/$' | sort > "$work/members"
+git -C "$source" ls-tree -r --name-only HEAD | sed "s|^|$name/|" | sort > "$work/tracked"
+diff -u "$work/tracked" "$work/members" || fail "the tarball holds other files than the commit"
+tar -tzf "$tarball" | grep -v "^$name/" && fail "the tarball has more than one top directory"
+
+echo "== the commit's time"
+tar -xzf "$tarball" -C "$work"
+commit_time=$(git -C "$source" log -1 --format=%ct)
+grep -qx "$commit_time" "$work/$name/cmake/commit-time" || fail "cmake/commit-time does not say $commit_time"
+echo "cmake/commit-time: $commit_time"
