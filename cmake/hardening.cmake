@@ -22,10 +22,15 @@ function(absval_harden target)
         check_pie_supported(LANGUAGES CXX)
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endif()
-    # Each where the compiler has it (-fcf-protection is for x86,
-    # -mbranch-protection for arm64), and unless the flags name it already.
-    foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection
-                 -mbranch-protection=standard)
+    # Each where the compiler has it, and unless the flags name it already;
+    # control-flow protection is the processor's own.
+    set(flags -fstack-protector-strong -fstack-clash-protection)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+        list(APPEND flags -fcf-protection)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+        list(APPEND flags -mbranch-protection=standard)
+    endif()
+    foreach(flag IN LISTS flags)
         string(REGEX REPLACE "^-(f|m)(no-)?([a-z]+-[a-z]+).*" "\\3" option ${flag})
         if(compile_flags MATCHES " -[fm](no-)?${option}[-=a-z]* ")
             continue()

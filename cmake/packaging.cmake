@@ -30,7 +30,18 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # Depends from the libraries the program needs (dpkg-shlibdeps finds a
+    # cross-built program's in the multiarch directories of its own
+    # architecture, libc6:arm64 for arm64).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # A cross build is packaged for the architecture it was built for.
+    if(CMAKE_CROSSCOMPILING)
+        find_program(DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
+        execute_process(
+            COMMAND ${DPKG_ARCHITECTURE} -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+            OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+            ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    endif()
     # The program and the Debian layout of its documents, not the GNU one.
     set(CPACK_INSTALL_CMAKE_PROJECTS
         "${PROJECT_BINARY_DIR};${PROJECT_NAME};program;/"

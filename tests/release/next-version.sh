@@ -1,0 +1,48 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# A new version is one edit of project(VERSION) in CMakeLists.txt and a
+# new top entry in CHANGELOG.md.  In a clone of the last commit, built
+# once, the release is moved to the next version and committed a day
+# later; then the existing build tree takes the new commit's time and
+# version at its next build, with no explicit configure, and the release
+# checks pass for the new version.
+#   next-version.sh SOURCE_DIR WORK_DIR VERSION TEST_BINARY OBJDUMP WINDRES
+set -euo pipefail
+source=$1 work=$2 version=$3 tests=$4 objdump=$5 windres=$6
+here=$(cd "$(dirname "$0")" && pwd)
+unset SOURCE_DATE_EPOCH
+fail() { echo "FAIL: $*"; exit 1; }
+
+rm -rf "$work"
+git clone -q "$source" "$work/clone"
+cd "$work/clone"
+build=$work/clone/build
+cmake -S . --preset default -B "$build/default" > "$work/first.log"
+cmake --build "$build/default" >> "$work/first.log"
+
+next=${version%.*}.$((${version##*.} + 1))
+epoch=$(($(git log -1 --format=%ct) + 86400))
+date=$(date -u -d "@$epoch" +%F)
+echo "== $version becomes $next of $date"
+sed -i "s/^    VERSION $version\$/    VERSION $next/" CMakeLists.txt
+grep -qx "    VERSION $next" CMakeLists.txt || fail "CMakeLists.txt has no VERSION $version line"
+sed -i "0,/^## /s//## $next - $date\n\n- The next release.\n\n## /" CHANGELOG.md
+GIT_AUTHOR_DATE="@$epoch" GIT_COMMITTER_DATE="@$epoch" \
+    git -c user.name="release check" -c user.email=release-check@localhost commit -q -a -m "Release $next"
+git show --stat --format=%s HEAD
+
+echo "== the existing build tree follows at its next build"
+cmake --build "$build/default" > "$work/next.log"
+grep -qF "set(ENV{SOURCE_DATE_EPOCH} $epoch)" "$build/default/cpack-reproducible.cmake" ||
+    fail "the package time stamps stay at the old commit"
+manual_date=$(LC_ALL=C date -u -d "@$epoch" "+%B %-d, %Y")
+grep -qx ".Dd $manual_date" "$build/default/absval.1" || fail "the manual page is not dated $manual_date"
+grep -qx ".Os absval $next" "$build/default/absval.1" || fail "the manual page does not name $next"
+
+echo "== the release checks of $next"
+"$here/packages.sh" . "$build" > "$work/packages.log" 2>&1 || { cat "$work/packages.log"; exit 1; }
+cmake -DSOURCE=. -DVERSION="$next" -P "$here/changelog.cmake"
+"$here/check-dist.sh" . "$build/default" "$next"
+"$here/check-deb.sh" "$build/default" "$next" amd64 "$tests"
+"$here/check-zip.sh" "$build/mingw-i686" "$next" "$work/clone/tests" "$objdump" "$windres"
+ls "$build/default"/*.deb "$build/default"/*.tar.gz "$build/mingw-i686"/*.zip
