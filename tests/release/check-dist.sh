@@ -22,7 +22,7 @@ diff -u "$work/tracked" "$work/members" || fail "the tarball holds other files t
 tar -tzf "$tarball" | grep -v "^$name/" && fail "the tarball has more than one top directory"
 
 echo "== the commit's time"
-tar -xzf "$tarball" -C "$work"
+tar -xzmf "$tarball" -C "$work"
 commit_time=$(git -C "$source" log -1 --format=%ct)
 grep -qx "$commit_time" "$work/$name/cmake/commit-time" || fail "cmake/commit-time does not say $commit_time"
 echo "cmake/commit-time: $commit_time"

@@ -3,7 +3,8 @@
 # Makes the packages of a source tree as the README's commands do, each
 # configure preset in a build directory of its own under OUT_DIR: the
 # Debian package, and the source tarball where the tree is a git clone, in
-# OUT_DIR/default; the Windows zip in OUT_DIR/mingw-i686.
+# OUT_DIR/default; the arm64 Debian package in OUT_DIR/arm64; the Windows
+# zip in OUT_DIR/mingw-i686.
 #   packages.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
 source=$1 out=$2
@@ -16,4 +17,5 @@ package default DEB
 if [ -e "$source/.git" ]; then
     cmake --build "$out/default" --target dist
 fi
+package arm64 DEB
 package mingw-i686 ZIP

@@ -3,15 +3,16 @@
 # Builds the last commit three times, by the README's commands, with
 # SOURCE_DATE_EPOCH unset: in two clones at different paths and in two
 # time zones, then from the source tarball of the first, unpacked outside
-# any git repository and with git out of reach; fails unless the program,
-# the exe, the packages and the tarball are the same to the byte.  Says
-# which files differ, and how where diffoscope is installed.  Last, the
-# whole test suite runs in the unpacked tarball.
+# any git repository and with git out of reach; fails unless the programs
+# for amd64 and arm64, the exe, the packages and the tarball are the same
+# to the byte.  Says which files differ, and how where diffoscope is
+# installed.  Last, the whole test suite runs in the unpacked tarball.
 #   reproducible.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 source=$1 work=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 artifacts=(build/default/absval build/default/absval_${version}_amd64.deb
+           build/arm64/absval build/arm64/absval_${version}_arm64.deb
            build/mingw-i686/absval.exe build/mingw-i686/absval-${version}-win32.zip)
 tarball=build/default/absval-$version.tar.gz
 unset SOURCE_DATE_EPOCH
