@@ -10,8 +10,12 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_C_COMPILER ${CMAKE_LIBRARY_ARCHITECTURE}-gcc)
 set(CMAKE_CXX_COMPILER ${CMAKE_LIBRARY_ARCHITECTURE}-g++)
 
+# The cross C library, and the arm64 libraries that Debian installs
+# through multiarch (libgtest-dev:arm64 for the tests), with their
+# pkg-config files.
 set(ABSVAL_CROSS_ROOT /usr/${CMAKE_LIBRARY_ARCHITECTURE})
-set(CMAKE_FIND_ROOT_PATH ${ABSVAL_CROSS_ROOT})
+set(CMAKE_FIND_ROOT_PATH ${ABSVAL_CROSS_ROOT} /)
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig:/usr/share/pkgconfig)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -74,21 +74,22 @@ hardening-check "$program" > "$work/hardening" || true # judged below, line by l
 cat "$work/hardening"
 # Stack clash probes are only emitted for frames larger than a page, and
 # the program has none: hardening-check can only say "unknown" then.
-# On x86 the control-flow marks are those of every object linked in, the
-# C library's start-up files among them, so they are only there when
-# those files carry them too (Debian 13's do, Debian 12's do not).
-# hardening-check knows only x86's marks: arm64's are its own (BTI, PAC).
+# The control-flow marks (x86's IBT and SHSTK, arm64's BTI) are those of
+# every object linked in, the C library's start-up files among them, so
+# they are only there when those files carry them too (Debian 13's do,
+# Debian 12's do not).  hardening-check knows only x86's marks.  On arm64
+# the program's own code signs its return addresses (PAC) all the same.
 cfi() {
-    if [ "$arch" = amd64 ]; then
-        local startup
-        startup=$(gcc -print-file-name=Scrt1.o)
-        if readelf -n "$startup" | grep -q "x86 feature: IBT, SHSTK"; then
-            return 1
-        fi
-        echo "(the C library's $startup has no IBT and SHSTK marks)"
-    else
-        readelf -n "$program" | grep "AArch64 feature: BTI, PAC" || return 1
+    local cc=gcc mark="x86 feature: IBT, SHSTK"
+    if [ "$arch" = arm64 ]; then
+        aarch64-linux-gnu-objdump -d "$program" | grep -q paciasp || return 1
+        readelf -n "$program" | grep "AArch64 feature: BTI" && return 0
+        cc=aarch64-linux-gnu-gcc mark="AArch64 feature: BTI"
     fi
+    local startup
+    startup=$($cc -print-file-name=Scrt1.o)
+    readelf -n "$startup" | grep -q "$mark" && return 1
+    echo "(the C library's $startup has no $mark marks)"
 }
 while IFS= read -r line; do
     case $line in
