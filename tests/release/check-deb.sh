@@ -59,8 +59,8 @@ grep -qx "License: MIT" "$work/deb/usr/share/doc/absval/copyright" || fail "the 
 manual=$work/deb/usr/share/man/man1/absval.1.gz
 test -z "$(MAN_DISABLE_SECCOMP=1 man --warnings -l "$manual" 2>&1 >/dev/null)" ||
     fail "the manual page renders with warnings"
-MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q "^absval $version  " ||
-    fail "the manual page does not name version $version"
+MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man -l "$manual" > "$work/manual" 2>/dev/null
+grep -q "^absval $version  " "$work/manual" || fail "the manual page does not name version $version"
 
 echo "== lintian"
 # The maintainer address is a setting until the project has a public one.
@@ -82,13 +82,16 @@ cat "$work/hardening"
 cfi() {
     local cc=gcc mark="x86 feature: IBT, SHSTK"
     if [ "$arch" = arm64 ]; then
-        aarch64-linux-gnu-objdump -d "$program" | grep -q paciasp || return 1
-        readelf -n "$program" | grep "AArch64 feature: BTI" && return 0
+        aarch64-linux-gnu-objdump -d "$program" > "$work/code"
+        grep -q paciasp "$work/code" || return 1
+        readelf -n "$program" > "$work/notes"
+        grep "AArch64 feature: BTI" "$work/notes" && return 0
         cc=aarch64-linux-gnu-gcc mark="AArch64 feature: BTI"
     fi
     local startup
     startup=$($cc -print-file-name=Scrt1.o)
-    readelf -n "$startup" | grep -q "$mark" && return 1
+    readelf -n "$startup" > "$work/notes"
+    grep -q "$mark" "$work/notes" && return 1
     echo "(the C library's $startup has no $mark marks)"
 }
 while IFS= read -r line; do

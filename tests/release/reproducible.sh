@@ -54,7 +54,8 @@ for i in 0 1 2; do
         tar -xzf "${builds[0]}/$tarball" -C "$unpacked"
         TZ=${zones[$i]} without_git "$here/packages.sh" "$tree" "$tree/build" > "$work/build-$i.log" 2>&1 ||
             { cat "$work/build-$i.log"; exit 1; }
-        grep -F "from the source tarball's commit" "$work/build-$i.log" | head -n 1
+        grep -m 1 -F "from the source tarball's commit" "$work/build-$i.log" ||
+            fail "the build of the tarball takes its time stamps from elsewhere"
         (cd "$tree" && sha256sum "${artifacts[@]}") | tee "$work/sha256-$i"
     fi
 done
