@@ -10,6 +10,15 @@
 #include <string>
 #include <vector>
 
+// Ends a test that cannot run here: skipped, with the reason, or failed
+// where every test must run.
+#define SKIP_TEST_HERE(reason)                                           \
+	do {                                                             \
+		if (::absval_test::target().require_all)                 \
+			FAIL() << "cannot run here (--require-all): " << (reason); \
+		GTEST_SKIP() << (reason);                                \
+	} while (0)
+
 namespace absval_test {
 
 inline const std::string prompt = " geef de waarde van een reeel getal \n ";

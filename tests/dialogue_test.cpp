@@ -146,7 +146,7 @@ TEST(Dialogue, KeepsTheDecimalPointInAnyLocale)
 	const char *locale = "nl_NL.UTF-8"; // writes 2,5 for two and a half
 	locale_t dutch = newlocale(LC_ALL_MASK, locale, nullptr);
 	if (dutch == nullptr)
-		GTEST_SKIP() << locale << " is not installed";
+		SKIP_TEST_HERE(std::string(locale) + " is not installed");
 	freelocale(dutch);
 	Options options;
 	options.environment = {std::string("LC_ALL=") + locale, std::string("LANG=") + locale};

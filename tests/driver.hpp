@@ -19,6 +19,7 @@ struct Target {
 	bool windows = false;             // the Windows program:
 	std::string line_end = "\n";      // its line ends are CR LF, typed and written
 	double time_scale = 1.0;          // for slow launchers (Wine, valgrind)
+	bool require_all = false;         // a test that cannot run here fails
 	int random_cases = 2000;
 	unsigned long long seed = 20261218;
 };

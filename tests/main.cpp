@@ -4,6 +4,8 @@
 //   --launcher=WORD      a word to put before it (repeat: "wine", "valgrind")
 //   --windows            the Windows program: CR LF line ends typed and
 //                        written, a NaN shown without its sign
+//   --require-all        fail a test that cannot run here instead of
+//                        skipping it
 //   --time-scale=N       multiply every timeout by N
 //   --random-cases=N     numbers in the differential test
 //   --seed=N             its random seed
@@ -44,6 +46,8 @@ int main(int argc, char **argv)
 			t.windows = true;
 			t.line_end = "\r\n";
 		}
+		else if (a == "--require-all")
+			t.require_all = true;
 		else if (const char *s = value("--time-scale"))
 			t.time_scale = std::stod(s);
 		else if (const char *n = value("--random-cases"))

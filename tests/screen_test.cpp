@@ -130,7 +130,7 @@ TEST(Screen, ShowsTheDialogueAsTyped)
 		   After::Ends}}},
 	};
 	if (std::string why = no_terminal(); !why.empty())
-		GTEST_SKIP() << why;
+		SKIP_TEST_HERE(why);
 	for (const ScreenCase &c : cases)
 		play_on_screen(c);
 }

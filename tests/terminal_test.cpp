@@ -39,7 +39,7 @@ TEST(Terminal, RunsTheDialogueAsTyped)
 		{"end of file typed before the number", {{"\x04", results("nan", "nan"), After::Ends}}},
 	};
 	if (std::string why = no_terminal(); !why.empty())
-		GTEST_SKIP() << why;
+		SKIP_TEST_HERE(why);
 	Options terminal;
 	terminal.console = Console::Terminal;
 	for (const Case &c : cases)
