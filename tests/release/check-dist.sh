@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Checks the source tarball: its checksum, that it holds the tracked files
 # of the last commit under one top directory and nothing else, and that
-# it carries the commit's time for the build's time stamps.
+# it carries the commit's time for the build's time stamps, also where it
+# is unpacked inside another git repository.
 #   check-dist.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
 source=$1 build=$2 version=$3
@@ -26,3 +27,14 @@ tar -xzmf "$tarball" -C "$work"
 commit_time=$(git -C "$source" log -1 --format=%ct)
 grep -qx "$commit_time" "$work/$name/cmake/commit-time" || fail "cmake/commit-time does not say $commit_time"
 echo "cmake/commit-time: $commit_time"
+
+echo "== unpacked inside another git repository, it keeps the commit's time"
+other=$work/other-repository
+git init -q "$other"
+GIT_COMMITTER_DATE=@1000000000 git -C "$other" -c user.name=other -c user.email=other@localhost \
+    commit -q --allow-empty -m "another project"
+tar -xzmf "$tarball" -C "$other"
+cmake -S "$other/$name" -B "$work/build" -DBUILD_TESTING=OFF > "$work/configure.log"
+grep -F "Time stamps of the build" "$work/configure.log"
+grep -qxF -- "-- Time stamps of the build: $commit_time, from the source tarball's commit" "$work/configure.log" ||
+    fail "the build takes its time stamps from the repository around it"
