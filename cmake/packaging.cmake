@@ -36,11 +36,16 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # A cross build is packaged for the architecture it was built for.
     if(CMAKE_CROSSCOMPILING)
-        find_program(DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
-        execute_process(
-            COMMAND ${DPKG_ARCHITECTURE} -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
-            OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-            ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+        find_program(DPKG_ARCHITECTURE dpkg-architecture)
+        if(DPKG_ARCHITECTURE)
+            execute_process(
+                COMMAND ${DPKG_ARCHITECTURE} -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+        else()
+            message(WARNING "No dpkg-architecture (dpkg-dev): the Debian package of this "
+                "cross build would be named for the build machine's architecture")
+        endif()
     endif()
     # The program and the Debian layout of its documents, not the GNU one.
     set(CPACK_INSTALL_CMAKE_PROJECTS
