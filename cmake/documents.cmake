@@ -11,10 +11,9 @@ set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
 
 # The dates the manual page and the Debian changelog show: the release's.
-absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%B" month)
-string(REGEX REPLACE "^([0-9]+)-.*" "\\1" year ${ABSVAL_CHANGELOG_DATE})
-string(REGEX REPLACE "^[0-9]+-[0-9]+-0?([0-9]+)$" "\\1" day ${ABSVAL_CHANGELOG_DATE})
-set(ABSVAL_MANUAL_DATE "${month} ${day}, ${year}")
+# mdoc writes the day without a leading zero: "December 8, 2026".
+absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%B %d, %Y" ABSVAL_MANUAL_DATE)
+string(REPLACE " 0" " " ABSVAL_MANUAL_DATE "${ABSVAL_MANUAL_DATE}")
 absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%a, %d %b %Y 12:00:00 +0000" ABSVAL_DEBIAN_DATE)
 set(manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
 configure_file(doc/absval.1.in ${manual} @ONLY)
