@@ -32,9 +32,9 @@ inline std::string results(const std::string &echo, const std::string &absolute)
 
 enum class After { Waits, Ends };
 
-// What the user does, what appears after it, and whether the program then
-// waits for more or has ended.  No typed text means: input ends.  Over
-// pipes "\n" is Enter, which the Windows program gets as CR LF.
+// What the user does, what the program then writes, and whether it then
+// waits for more or has ended.  No typed text means: input ends.  "\n" is
+// Enter, in what is typed and in what is shown.
 struct Step {
 	std::optional<std::string> typed;
 	std::string shown;
@@ -48,32 +48,64 @@ struct Case {
 
 inline const std::optional<std::string> end_of_input;
 
+// How the user sees the console: what the program is given as its
+// console, and what is compared of the bytes it writes (`seen`) with what
+// the case expects of the transcript, the text written with Enter as "\n"
+// and, on a terminal, what the terminal echoes of the typing (`expected`).
+struct View {
+	Console console;
+	std::string (*seen)(std::string_view bytes);
+	std::string (*expected)(std::string_view transcript);
+	bool bytes = true; // compared byte for byte: a wrong byte shows at once
+};
+
+inline std::string as_written(std::string_view bytes) { return std::string(bytes); }
+inline std::string over_pipes(std::string_view transcript) { return with_line_ends(transcript); }
+inline std::string on_a_terminal(std::string_view transcript) { return with_line_ends(transcript, "\r\n"); }
+
+inline const View pipes{Console::Pipes, as_written, over_pipes};
+// The terminal echoes what is typed and writes every line end as CR LF.
+inline const View terminal{Console::Terminal, as_written, on_a_terminal};
+
 // Starts the program, checks that the prompt shows and it waits, then plays
-// the steps; `screen` turns the expected text into what the console shows.
-inline void play(const Case &c, const Options &options = {},
-		 std::string (*screen)(std::string_view) = with_line_ends)
+// the steps, comparing what the view sees after each.
+inline void play(const Case &c, const View &view = pipes, Options options = {})
 {
 	// After a case has failed, the rest of its table would each wait out
 	// a timeout: the first failure shows the fault.
 	if (testing::Test::HasFatalFailure())
 		return;
 	SCOPED_TRACE(c.name);
+	options.console = view.console;
 	Session run(options);
-	std::string expected = screen(prompt);
-	ASSERT_EQ(run.read_until(expected), expected);
+	// Reads until the view sees `expected`, or, byte for byte, cannot.
+	auto shows = [&](const std::string &expected) {
+		return view.seen(run.read_until([&](const std::string &output) {
+			if (view.bytes)
+				return output.size() >= expected.size() || expected.compare(0, output.size(), output) != 0;
+			return view.seen(output) == expected;
+		}));
+	};
+	std::string transcript = prompt;
+	std::string expected = view.expected(transcript);
+	ASSERT_EQ(shows(expected), expected);
 	ASSERT_TRUE(run.waiting()) << "ended before the number was typed";
 	for (const Step &s : c.steps) {
-		if (s.typed)
+		if (s.typed) {
 			run.type(*s.typed);
-		else
+			if (view.console == Console::Terminal)
+				transcript += *s.typed;
+		} else {
 			run.end_input();
-		expected += screen(s.shown);
-		ASSERT_EQ(run.read_until(expected), expected);
+		}
+		transcript += s.shown;
+		expected = view.expected(transcript);
+		ASSERT_EQ(shows(expected), expected) << "after typing " << testing::PrintToString(s.typed);
 		if (s.after == After::Waits) {
 			ASSERT_TRUE(run.waiting()) << "ended after typing " << testing::PrintToString(s.typed);
 		} else {
 			ASSERT_EQ(run.finish(), "exit 0");
-			ASSERT_EQ(run.output(), expected) << "wrote more after the pause";
+			ASSERT_EQ(view.seen(run.output()), expected) << "wrote more after the pause";
 			return;
 		}
 	}

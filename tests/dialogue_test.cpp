@@ -135,7 +135,7 @@ TEST(Dialogue, IgnoresItsArguments)
 		Options options;
 		options.arguments = arguments;
 		play({"arguments", {{"-1.5\n", results("-1.500000", "1.500000"), After::Waits}, {"\n", "", After::Ends}}},
-		     options);
+		     pipes, options);
 	}
 }
 
@@ -151,7 +151,7 @@ TEST(Dialogue, KeepsTheDecimalPointInAnyLocale)
 	Options options;
 	options.environment = {std::string("LC_ALL=") + locale, std::string("LANG=") + locale};
 	play({"a Dutch locale", {{"2.5\n", results("2.500000", "2.500000"), After::Waits}, {"\n", "", After::Ends}}},
-	     options);
+	     pipes, options);
 }
 
 } // namespace

@@ -24,12 +24,12 @@ Target &target()
 	return t;
 }
 
-std::string with_line_ends(std::string_view text)
+std::string with_line_ends(std::string_view text, std::string_view line_end)
 {
 	std::string s;
 	for (char c : text) {
 		if (c == '\n')
-			s += target().line_end;
+			s += line_end;
 		else
 			s += c;
 	}
@@ -205,7 +205,7 @@ std::chrono::milliseconds Session::scaled(int ms) const
 
 void Session::type(std::string_view bytes)
 {
-	pending_ += terminal_ ? std::string(bytes) : with_line_ends(bytes);
+	pending_ += with_line_ends(bytes, terminal_ ? "\r" : target().line_end);
 }
 
 void Session::end_input()

@@ -26,8 +26,8 @@ struct Target {
 
 Target &target();
 
-// `text` with every "\n" written as the target's line end.
-std::string with_line_ends(std::string_view text);
+// `text` with every "\n" written as `line_end`: the target's, unless told.
+std::string with_line_ends(std::string_view text, std::string_view line_end = target().line_end);
 
 enum class Console { Pipes, Terminal };
 // Why the program cannot be given a pseudo-terminal here (no /dev/pts in
@@ -56,9 +56,9 @@ public:
 	Session(const Session &) = delete;
 	Session &operator=(const Session &) = delete;
 
-	// Queues bytes for the program's input.  Over pipes each "\n" is
-	// Enter, sent as the target's line end; a terminal gets the bytes as
-	// they are (Enter is "\r" there).
+	// Queues bytes for the program's input; each "\n" is Enter, sent as
+	// the target's line end over pipes and as a carriage return, as a
+	// keyboard sends it, to a terminal.
 	void type(std::string_view bytes);
 	// Closes the program's input once the queued bytes are written.
 	void end_input();
