@@ -2,7 +2,7 @@
 # Reads back what Windows and its Explorer see of the built exe: the PE
 # header's subsystem and DLL characteristics, the application manifest and
 # the version resource with its eight standard strings.
-#   cmake -DOBJDUMP=... -DWINDRES=... -DFILE=... -DVERSION=1.2.3.4 -P exe.cmake
+#   cmake -DOBJDUMP=... -DWINDRES=... -DFILE=... -DVERSION=1.2.3.4 -DPROCESSOR=i686|x86_64 -P exe.cmake
 function(expect text what)
     foreach(line IN LISTS ARGN)
         string(FIND "${text}" "${line}" at)
@@ -16,8 +16,15 @@ execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE header RESULT_VARI
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
 endif()
+if(PROCESSOR STREQUAL "i686")
+    set(magic "010b\t(PE32)")
+elseif(PROCESSOR STREQUAL "x86_64")
+    set(magic "020b\t(PE32+)")
+else()
+    message(FATAL_ERROR "no PE format known for the processor ${PROCESSOR}")
+endif()
 expect("${header}" "PE header"
-    "Magic\t\t\t010b\t(PE32)"
+    "Magic\t\t\t${magic}"
     "Subsystem\t\t00000003\t(Windows CUI)"
     "\t\t\t\t\tDYNAMIC_BASE\n"
     "\t\t\t\t\tNX_COMPAT\n"
@@ -47,4 +54,4 @@ expect("${rc}" "version resource"
     "VALUE \"OriginalFilename\", \"absval.exe\"\n"
     "VALUE \"ProductName\", \"absval\"\n"
     "VALUE \"ProductVersion\", \"${VERSION}\"\n")
-message(STATUS "${FILE}: PE32 console, manifest, version ${VERSION}")
+message(STATUS "${FILE}: ${magic} console, manifest, version ${VERSION}")

@@ -6,16 +6,34 @@
 //                        written, a NaN shown without its sign
 //   --require-all        fail a test that cannot run here instead of
 //                        skipping it
+//   --launcher-verdict=FILE  what a first run under the launcher found:
+//                        empty where it runs the program, else why not,
+//                        and then every test cannot run here
 //   --time-scale=N       multiply every timeout by N
 //   --random-cases=N     numbers in the differential test
 //   --seed=N             its random seed
-#include "driver.hpp"
+#include "dialogue.hpp"
 
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+
+namespace {
+
+// Stands in front of every test where the launcher cannot run the program.
+class Unrunnable : public testing::Environment {
+public:
+	explicit Unrunnable(std::string why) : why_(std::move(why)) {}
+	void SetUp() override { SKIP_TEST_HERE(why_); }
+
+private:
+	std::string why_;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -32,6 +50,7 @@ int main(int argc, char **argv)
 	auto &t = absval_test::target();
 	std::vector<std::string> launcher;
 	std::string program;
+	std::string verdict;
 	for (int i = 1; i < argc; ++i) {
 		std::string a = argv[i];
 		auto value = [&](const char *flag) -> const char * {
@@ -45,6 +64,10 @@ int main(int argc, char **argv)
 		else if (a == "--windows") {
 			t.windows = true;
 			t.line_end = "\r\n";
+		}
+		else if (const char *f = value("--launcher-verdict")) {
+			std::ifstream file(f);
+			std::getline(file, verdict, '\0');
 		}
 		else if (a == "--require-all")
 			t.require_all = true;
@@ -63,6 +86,8 @@ int main(int argc, char **argv)
 		std::fprintf(stderr, "%s: --program=PATH is required\n", argv[0]);
 		return 2;
 	}
+	if (!verdict.empty())
+		testing::AddGlobalTestEnvironment(new Unrunnable(verdict));
 	t.command = launcher;
 	t.command.push_back(program);
 	return RUN_ALL_TESTS();

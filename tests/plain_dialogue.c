@@ -16,7 +16,8 @@ int main(void)
 	(void)signal(SIGXFSZ, SIG_IGN);
 	(void)printf(" geef de waarde van een reeel getal \n ");
 	(void)fflush(stdout);
-	(void)scanf("%f", &x);
+	/* (void)! : the count is not examined, and fortified glibc asks for it */
+	(void)!scanf("%f", &x);
 	(void)printf(" de ingetikte waarde van x is : %f \n", (double)x);
 	if (x < 0)
 		x = -x;

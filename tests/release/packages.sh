@@ -1,21 +1,41 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Makes the packages of a source tree as the README's commands do, each
-# configure preset in a build directory of its own under OUT_DIR: the
-# Debian package, and the source tarball where the tree is a git clone, in
-# OUT_DIR/default; the arm64 Debian package in OUT_DIR/arm64; the Windows
-# zip in OUT_DIR/mingw-i686.
-#   packages.sh SOURCE_DIR OUT_DIR
-set -euo pipefail
-source=$1 out=$2
-package() { # configure preset, CPack generator
-    cmake -S "$source" --preset "$1" -B "$out/$1"
-    cmake --build "$out/$1" -j "$(nproc)"
-    (cd "$out/$1" && cpack -G "$2")
-}
-package default DEB
-if [ -e "$source/.git" ]; then
-    cmake --build "$out/default" --target dist
+# Makes the packages of a source tree as a developer does, with the
+# presets, in TREE_DIR/build/<configure preset>: each configure preset
+# configured and built once, then each package preset, and the source
+# tarball in the build of DIST_PRESET where the tree is a git clone.  The
+# source tree is first copied to TREE_DIR (without its build directory),
+# unless it is TREE_DIR itself.
+#   packages.sh SOURCE_DIR TREE_DIR DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+source=$1 tree=$2 dist=$3
+shift 3
+
+if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; then
+    rm -rf "$tree"
+    mkdir -p "$tree"
+    tar -C "$source" --exclude=./build -cf "$scratch/tree.tar" .
+    tar -C "$tree" -xf "$scratch/tree.tar"
 fi
-package arm64 DEB
-package mingw-i686 ZIP
+cd "$tree"
+
+built=" "
+for pair in "$@"; do
+    configure=${pair%%:*} package=${pair#*:}
+    case $built in
+    *" $configure "*) ;;
+    *)
+        echo "== configure and build $configure"
+        cmake --preset "$configure"
+        cmake --build --preset "$configure" -j "$(nproc)"
+        built="$built$configure "
+        ;;
+    esac
+    echo "== package $package"
+    cpack --preset "$package"
+done
+if [ -e .git ]; then
+    echo "== the source tarball"
+    cmake --build --preset "$dist" --target dist
+fi

@@ -1,43 +1,47 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Builds the last commit three times, by the README's commands, with
+# Builds the last commit three times, with the presets and with
 # SOURCE_DATE_EPOCH unset: in two clones at different paths and in two
 # time zones, then from the source tarball of the first, unpacked outside
-# any git repository and with git out of reach; fails unless the programs
-# for amd64 and arm64, the exe, the packages and the tarball are the same
-# to the byte.  Says which files differ, and how where diffoscope is
-# installed.  Last, the whole test suite runs in the unpacked tarball.
-#   reproducible.sh SOURCE_DIR WORK_DIR VERSION
-set -euo pipefail
-source=$1 work=$2 version=$3
+# any git repository and with git out of reach; fails unless every program
+# and every package (each file with a .sha256 beside it) and the tarball
+# are the same to the byte.  Says which files differ, and how where
+# diffoscope is installed.  Last, the whole test suite runs in the
+# unpacked tarball.
+#   reproducible.sh SOURCE_DIR WORK_DIR VERSION DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+source=$1 work=$2 version=$3 dist=$4
+shift 4
+pairs=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-artifacts=(build/default/absval build/default/absval_${version}_amd64.deb
-           build/arm64/absval build/arm64/absval_${version}_arm64.deb
-           build/mingw-i686/absval.exe build/mingw-i686/absval-${version}-win32.zip)
-tarball=build/default/absval-$version.tar.gz
+tarball=build/$dist/absval-$version.tar.gz
 unset SOURCE_DATE_EPOCH
-fail() { echo "FAIL: $*"; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
-unpacked=$(mktemp -d) # outside the source tree and any repository in it
-trap 'rm -rf "$unpacked"' EXIT
-git -C "$unpacked" rev-parse 2>/dev/null && fail "$unpacked is inside a git repository"
+unpacked=$scratch/unpacked # outside the source tree and any repository in it
+mkdir "$unpacked"
+if git -C "$unpacked" rev-parse 2> /dev/null; then fail "$unpacked is inside a git repository"; fi
 
-# Runs a command where no git can be run: in a mount namespace of its
-# own, every git on PATH is an empty file that nobody may execute.
-without_git() {
-    if [ "$(id -u)" != 0 ] || ! command -v unshare > /dev/null; then
-        echo "(git stays in reach: hiding it needs root and unshare)"
-        "$@"
-        return
-    fi
-    : > "$work/no-git"
-    chmod 644 "$work/no-git"
-    # shellcheck disable=SC2016
-    unshare --mount bash -c 'for git in $(type -ap git); do mount --bind "$0" "$git"; done
-        if git --version > /dev/null 2>&1; then echo "git still runs" >&2; exit 1; fi
-        exec "$@"' "$work/no-git" "$@"
+# The words that run a command where no git can be run: in a mount
+# namespace of its own (as root, or as a user mapped to root), every git
+# on PATH is an empty file that nobody may execute.
+: > "$work/no-git"
+chmod 644 "$work/no-git"
+namespace=(unshare --mount)
+[ "$(id -u)" = 0 ] || namespace=(unshare --user --map-root-user --mount)
+# shellcheck disable=SC2016 # expanded by the inner shell
+without_git=("${namespace[@]}" bash -euo pipefail -c '
+    while IFS= read -r git; do mount --bind "$0" "$git"; done < <(type -ap git)
+    if git --version > /dev/null 2>&1; then echo "git still runs" >&2; exit 1; fi
+    exec "$@"' "$work/no-git")
+
+# The files compared: the programs, and every file that has a checksum.
+artifacts() { # tree
+    (cd "$1" && for file in build/*/absval build/*/absval.exe build/*/*.sha256; do
+        if [ -e "$file" ]; then echo "${file%.sha256}"; fi
+    done) | sort -u
 }
 
 builds=("$work/first" "$work/second/at/another/depth" "$unpacked/absval-$version")
@@ -47,40 +51,44 @@ for i in 0 1 2; do
     echo "== build $((i + 1)): $tree, TZ=${zones[$i]}, $(date -u +%T)"
     if [ "$i" -lt 2 ]; then
         git clone -q "$source" "$tree"
-        TZ=${zones[$i]} "$here/packages.sh" "$tree" "$tree/build" > "$work/build-$i.log" 2>&1 ||
+        TZ=${zones[$i]} "$here/packages.sh" "$tree" "$tree" "$dist" "${pairs[@]}" > "$work/build-$i.log" 2>&1 ||
             { cat "$work/build-$i.log"; exit 1; }
-        (cd "$tree" && sha256sum "${artifacts[@]}" "$tarball") | tee "$work/sha256-$i"
     else
         tar -xzf "${builds[0]}/$tarball" -C "$unpacked"
-        TZ=${zones[$i]} without_git "$here/packages.sh" "$tree" "$tree/build" > "$work/build-$i.log" 2>&1 ||
-            { cat "$work/build-$i.log"; exit 1; }
+        TZ=${zones[$i]} "${without_git[@]}" "$here/packages.sh" "$tree" "$tree" "$dist" "${pairs[@]}" \
+            > "$work/build-$i.log" 2>&1 || { cat "$work/build-$i.log"; exit 1; }
         grep -m 1 -F "from the source tarball's commit" "$work/build-$i.log" ||
             fail "the build of the tarball takes its time stamps from elsewhere"
-        (cd "$tree" && sha256sum "${artifacts[@]}") | tee "$work/sha256-$i"
     fi
+    artifacts "$tree" > "$work/artifacts-$i"
+    (cd "$tree" && xargs sha256sum < "$work/artifacts-$i") | tee "$work/sha256-$i"
 done
 
+# The tarball is made from a clone only.
+grep -v "/absval-$version.tar.gz\$" "$work/sha256-0" > "$work/sha256-0-without-tarball"
+[ "$(wc -l < "$work/artifacts-0")" -gt 1 ] || fail "the builds made nothing to compare"
 same=yes
 cmp -s "$work/sha256-0" "$work/sha256-1" || same=no
-cmp -s <(head -n ${#artifacts[@]} "$work/sha256-0") "$work/sha256-2" || same=no
+cmp -s "$work/sha256-0-without-tarball" "$work/sha256-2" || same=no
 if [ $same = no ]; then
-    for artifact in "${artifacts[@]}" "$tarball"; do
+    while IFS= read -r artifact; do
         for i in 1 2; do
             a=${builds[0]}/$artifact b=${builds[$i]}/$artifact
-            [ -e "$b" ] || continue
-            if ! cmp -s "$a" "$b"; then
+            if [ ! -e "$b" ]; then
+                [ "$artifact" = "$tarball" ] || echo "FAIL: build $((i + 1)) made no $artifact"
+            elif ! cmp -s "$a" "$b"; then
                 echo "FAIL: $artifact differs between builds 1 and $((i + 1))"
                 if command -v diffoscope > /dev/null; then
-                    diffoscope --text - "$a" "$b" | head -n 60 || true
+                    diffoscope --text - "$a" "$b" | head -n 60 || true # only an explanation
                 fi
             fi
         done
-    done
-    exit 1
+    done < "$work/artifacts-0"
+    fail "the builds differ"
 fi
 echo "== the three builds are identical"
 
 echo "== the whole test suite in the unpacked tarball, $(date -u +%T)"
-(cd "${builds[2]}" && without_git cmake --workflow --preset test > "$work/tarball-test.log" 2>&1) ||
+(cd "${builds[2]}" && "${without_git[@]}" cmake --workflow --preset test > "$work/tarball-test.log" 2>&1) ||
     { cat "$work/tarball-test.log"; exit 1; }
 tail -n 3 "$work/tarball-test.log"

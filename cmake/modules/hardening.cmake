@@ -6,7 +6,6 @@
 # read-only relocations bound at start-up.  What the user's or the
 # distribution's own flags already say of one of these is left as they say
 # it: this adds what they lack and never lowers what they set.
-option(ABSVAL_HARDENING "Build the native program with Debian's hardening flags" ON)
 
 function(absval_harden target)
     if(NOT ABSVAL_HARDENING OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -1,17 +1,25 @@
 # SPDX-License-Identifier: MIT
-# Starts or stops the persistent wineserver that the Windows tests share,
-# with a Wine prefix of its own in the build tree.
-#   cmake -DWINE=... -DWINESERVER=... -DPREFIX=... -DACTION=start|stop -P wine.cmake
-set(ENV{WINEPREFIX} ${PREFIX})
-set(ENV{WINEDEBUG} -all)
+# Starts or stops the persistent wineserver that a Windows target's tests
+# share, with the Wine prefix that their environment names.
+#   cmake -DEMULATOR=wine -DENVIRONMENT="WINEPREFIX=dir;..." -DACTION=start|stop -P wineserver.cmake
+foreach(setting IN LISTS ENVIRONMENT)
+    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${setting}")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+endforeach()
+if(NOT DEFINED ENV{WINEPREFIX})
+    message(FATAL_ERROR "the environment names no WINEPREFIX")
+endif()
+set(prefix $ENV{WINEPREFIX})
+get_filename_component(wine_dir ${EMULATOR} DIRECTORY)
+find_program(WINESERVER wineserver HINTS ${wine_dir} REQUIRED)
 # No Mono or Gecko: the tests need neither, and their installers would ask.
 set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
 
 if(ACTION STREQUAL "start")
-    file(MAKE_DIRECTORY ${PREFIX})
+    file(MAKE_DIRECTORY ${prefix})
     # The server and what wineboot starts outlive this script: give them a
     # log file, not this script's pipes, or the script waits for them.
-    set(log ${PREFIX}/../wine.log)
+    set(log ${prefix}/../wine.log)
     # A server left over from an interrupted run is replaced.
     execute_process(COMMAND ${WINESERVER} -k OUTPUT_QUIET ERROR_QUIET)
     execute_process(COMMAND ${WINESERVER} -w OUTPUT_QUIET ERROR_QUIET)
@@ -20,7 +28,7 @@ if(ACTION STREQUAL "start")
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "wineserver -p failed (${status})")
     endif()
-    execute_process(COMMAND ${WINE} wineboot --init RESULT_VARIABLE status
+    execute_process(COMMAND ${EMULATOR} wineboot --init RESULT_VARIABLE status
         OUTPUT_FILE ${log} ERROR_FILE ${log})
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "wineboot --init failed (${status})")

@@ -7,14 +7,16 @@
 # included; the project's hardening keeps level 3; the cross builds get
 # none of the host's flags.  Then without the tests, and without
 # GoogleTest: both build.
-#   distribution.sh SOURCE_DIR WORK_DIR
-set -euo pipefail
+#   distribution_flags.sh SOURCE_DIR WORK_DIR
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 source=$1 work=$2
-fail() { echo "FAIL: $*"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh > "$scratch/flags"
+# shellcheck source=/dev/null
+source "$scratch/flags"
 CXXFLAGS="$CXXFLAGS ${CPPFLAGS//_FORTIFY_SOURCE=?/_FORTIFY_SOURCE=3}"
 case " $CXXFLAGS " in *" -D_FORTIFY_SOURCE=3 "*) ;; *) CXXFLAGS="$CXXFLAGS -D_FORTIFY_SOURCE=3" ;; esac
 export CFLAGS CXXFLAGS LDFLAGS
@@ -29,20 +31,26 @@ cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" -j 8 --output-on-failure --no-tests=error
 
 echo "== the program is compiled with the distribution's fortification level"
-command=$(grep -o '"command": "[^"]*src/main.cpp"' "$build/compile_commands.json" | grep -- "-o CMakeFiles/absval.dir/")
+grep -o '"command": "[^"]*src/main.cpp"' "$build/compile_commands.json" > "$scratch/commands"
+command=$(grep -- "-o CMakeFiles/absval.dir/" "$scratch/commands")
 echo "$command"
-levels=$(grep -o -- '-[DU] \?_FORTIFY_SOURCE[=0-9]*' <<< "$command" | tr '\n' ' ')
+grep -o -- '-[DU] \?_FORTIFY_SOURCE[=0-9]*' <<< "$command" > "$scratch/levels"
+levels=$(tr '\n' ' ' < "$scratch/levels")
 [ "$levels" = "-D_FORTIFY_SOURCE=3 " ] || fail "fortification: $levels"
 for flag in -fstack-protector-strong -fstack-clash-protection -Werror=format-security; do
     grep -q -- " $flag " <<< "$command" || fail "no $flag"
 done
 
 echo "== the cross builds have none of the host's flags"
+caches=0
 for cache in "$build"/tests/*/CMakeCache.txt; do
+    [ -e "$cache" ] || fail "the suite built no other target"
     echo "$cache"
-    grep -E '^CMAKE_(C|CXX)_FLAGS:|^CMAKE_EXE_LINKER_FLAGS:' "$cache" | tee "$work/flags"
-    if grep -v '=$' "$work/flags"; then fail "the cross build takes the host's flags"; fi
+    grep -E '^CMAKE_(C|CXX)_FLAGS:|^CMAKE_EXE_LINKER_FLAGS:' "$cache" | tee "$scratch/cache-flags"
+    if grep -v '=$' "$scratch/cache-flags"; then fail "the cross build takes the host's flags"; fi
+    caches=$((caches + 1))
 done
+echo "($caches other targets' builds)"
 
 echo "== without the tests"
 cmake -S "$source" -B "$work/no-tests" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF

@@ -4,12 +4,10 @@
 # pseudo-terminal (a chroot with no /dev/pts), the terminal tests report
 # themselves skipped with the reason, and the others pass; with a library
 # preloaded (faketime), the manual page test passes.
-#   restricted.sh TEST_BINARY PROGRAM MANUAL_SCRIPT MAN MANUAL_PAGE
-set -euo pipefail
+#   restricted_machine.sh TEST_BINARY PROGRAM MANUAL_SCRIPT MAN MANUAL_PAGE
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 tests=$1 program=$2 manual_script=$3 man=$4 page=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 echo "== no pseudo-terminal"
 # A mount namespace of its own, as root or as a user mapped to root, in
@@ -18,13 +16,14 @@ namespace=(unshare --mount)
 [ "$(id -u)" = 0 ] || namespace=(unshare --user --map-root-user --mount)
 "${namespace[@]}" sh -c 'mount -t tmpfs none /dev/pts && exec "$@"' sh \
     "$tests" --program="$program" --gtest_filter='Terminal.*:Screen.*:Dialogue.MessagesAreExactToTheByte' \
-    > "$work/no-pty.log" 2>&1 || { cat "$work/no-pty.log"; fail "the tests fail without a pseudo-terminal"; }
-cat "$work/no-pty.log"
+    > "$scratch/no-pty.log" 2>&1 || { cat "$scratch/no-pty.log"; fail "the tests fail without a pseudo-terminal"; }
+cat "$scratch/no-pty.log"
 for test in Terminal.RunsTheDialogueAsTyped Screen.ShowsTheDialogueAsTyped; do
-    grep -qx "\[  SKIPPED \] $test" "$work/no-pty.log" || fail "$test is not reported skipped"
+    grep -qx "\[  SKIPPED \] $test" "$scratch/no-pty.log" || fail "$test is not reported skipped"
 done
-[ "$(grep -c "^no pseudo-terminal: " "$work/no-pty.log")" = 2 ] || fail "no reason given for the skips"
-grep -qx "\[  PASSED  \] 1 test." "$work/no-pty.log" || fail "the test over pipes did not pass"
+reasons=$(grep -c "^no pseudo-terminal: " "$scratch/no-pty.log") || fail "no reason given for the skips"
+[ "$reasons" = 2 ] || fail "$reasons reasons given for 2 skips"
+grep -qx "\[  PASSED  \] 1 test." "$scratch/no-pty.log" || fail "the test over pipes did not pass"
 
 echo "== with faketime preloaded"
 faketime "2026-01-01 12:00:00" cmake -DMAN="$man" -DFILE="$page" -P "$manual_script"

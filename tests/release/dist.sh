@@ -4,37 +4,37 @@
 # of the last commit under one top directory and nothing else, and that
 # it carries the commit's time for the build's time stamps, also where it
 # is unpacked inside another git repository.
-#   check-dist.sh SOURCE_DIR BUILD_DIR VERSION
-set -euo pipefail
+#   dist.sh SOURCE_DIR BUILD_DIR VERSION
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 source=$1 build=$2 version=$3
 name=absval-$version
 tarball=$build/$name.tar.gz
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.tar.gz.sha256")
 
 echo "== the files of the last commit, under $name/"
-tar -tzf "$tarball" | grep -v '/$' | sort > "$work/members"
-git -C "$source" ls-tree -r --name-only HEAD | sed "s|^|$name/|" | sort > "$work/tracked"
-diff -u "$work/tracked" "$work/members" || fail "the tarball holds other files than the commit"
-tar -tzf "$tarball" | grep -v "^$name/" && fail "the tarball has more than one top directory"
+tar -tzf "$tarball" > "$scratch/listing"
+grep -v '/$' "$scratch/listing" | sort > "$scratch/members"
+git -C "$source" ls-tree -r --name-only HEAD > "$scratch/files"
+sed "s|^|$name/|" "$scratch/files" | sort > "$scratch/tracked"
+diff -u "$scratch/tracked" "$scratch/members" || fail "the tarball holds other files than the commit"
+if grep -v "^$name/" "$scratch/listing"; then fail "the tarball has more than one top directory"; fi
 
 echo "== the commit's time"
-tar -xzmf "$tarball" -C "$work"
+tar -xzmf "$tarball" -C "$scratch"
 commit_time=$(git -C "$source" log -1 --format=%ct)
-grep -qx "$commit_time" "$work/$name/cmake/commit-time" || fail "cmake/commit-time does not say $commit_time"
+grep -qx "$commit_time" "$scratch/$name/cmake/commit-time" || fail "cmake/commit-time does not say $commit_time"
 echo "cmake/commit-time: $commit_time"
 
 echo "== unpacked inside another git repository, it keeps the commit's time"
-other=$work/other-repository
+other=$scratch/other-repository
 git init -q "$other"
 GIT_COMMITTER_DATE=@1000000000 git -C "$other" -c user.name=other -c user.email=other@localhost \
     commit -q --allow-empty -m "another project"
 tar -xzmf "$tarball" -C "$other"
-cmake -S "$other/$name" -B "$work/build" -DBUILD_TESTING=OFF > "$work/configure.log"
-grep -F "Time stamps of the build" "$work/configure.log"
-grep -qxF -- "-- Time stamps of the build: $commit_time, from the source tarball's commit" "$work/configure.log" ||
+cmake -S "$other/$name" -B "$scratch/build" -DBUILD_TESTING=OFF > "$scratch/configure.log"
+grep -F "Time stamps of the build" "$scratch/configure.log"
+grep -qxF -- "-- Time stamps of the build: $commit_time, from the source tarball's commit" "$scratch/configure.log" ||
     fail "the build takes its time stamps from the repository around it"

@@ -3,8 +3,9 @@
 # A user's own compiler flags are for the native build only: configured
 # with sanitizer flags and no preset, the project builds, the Windows
 # program included, and its whole suite passes.
-#   host-flags.sh SOURCE_DIR BUILD_DIR
-set -euo pipefail
+#   host_flags_stay_on_the_host.sh SOURCE_DIR BUILD_DIR
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 source=$1 build=$2
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
 rm -rf "$build"

@@ -18,13 +18,13 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Member times and the stripped exe's PE time stamp from
 # SOURCE_DATE_EPOCH, and the zip's DOS times in UTC, so that two builds
 # of one commit give the same packages.
-configure_file(cmake/cpack-reproducible.cmake.in cpack-reproducible.cmake @ONLY)
+configure_file(cmake/templates/cpack-reproducible.cmake.in cpack-reproducible.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-reproducible.cmake)
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win32)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-in-order.cmake)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/zip-in-order.cmake)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: MIT
+# Every setting of the build, with its help text: `cmake -D NAME=value`.
+# HACKING.md lists them too.
+
+set(ABSVAL_WARNINGS "" CACHE STRING
+    "Warning options for the program and its tests, also in the cross builds that the tests make")
+option(ABSVAL_HARDENING "Build the native program with Debian's hardening flags" ON)
+set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
+    "Maintainer of the packages, as: name <address>")
+
+if(DEFINED ENV{CI} AND "$ENV{CI}")
+    set(in_ci ON)
+else()
+    set(in_ci OFF)
+endif()
+option(ABSVAL_REQUIRE_ALL_TESTS
+    "Fail where a test cannot run, instead of skipping it (on where CI is set)" ${in_ci})
+option(ABSVAL_TEST_VALGRIND "Run memcheck and the instruction count under valgrind" ON)
+option(ABSVAL_TEST_IMPORTS "Check the libraries the program needs at run time" ON)
+absval_targets(all_targets)
+list(REMOVE_ITEM all_targets native)
+set(ABSVAL_TEST_TARGETS "${all_targets}" CACHE STRING
+    "The targets of cmake/targets.cmake whose programs the tests build and run beside this build's own")
+option(ABSVAL_RELEASE_CHECKS "Add the release checks: packages, reproducibility, distribution builds" OFF)

@@ -1,0 +1,125 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Checks the Debian package of a build as a distribution would take it:
+# the install rules, its checksum, fields, contents and owners, md5sums,
+# the manual page, lintian, the hardening of the program, and that the
+# packaged program runs the dialogue, under the launcher words given for
+# another architecture's program (qemu-user).  The architecture is the
+# one that dpkg-architecture names for the compiler's target.
+#   deb.sh BUILD_DIR VERSION TEST_BINARY CXX OBJDUMP READELF [LAUNCHER...]
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+build=$1 version=$2 tests=$3 cxx=$4 objdump=$5 readelf=$6
+shift 6
+launcher=("$@")
+triplet=$("$cxx" -dumpmachine)
+# It warns where the host's compiler is not the triplet's.
+arch=$(dpkg-architecture -t"$triplet" -qDEB_HOST_ARCH 2> "$scratch/dpkg-architecture.log")
+deb=$build/absval_${version}_${arch}.deb
+echo "$deb: $triplet"
+
+echo "== the install rules: the GNU layout, without Debian's own files"
+cmake --install "$build" --prefix "$scratch/install"
+(cd "$scratch/install" && find . -type f | sort) > "$scratch/installed"
+diff -u - "$scratch/installed" <<'LIST' || fail "cmake --install puts in other files"
+./bin/absval
+./share/doc/absval/CHANGELOG.md
+./share/doc/absval/LICENSE
+./share/doc/absval/README.md
+./share/man/man1/absval.1
+LIST
+
+echo "== the checksum"
+(cd "$build" && sha256sum -c "absval_${version}_${arch}.deb.sha256")
+
+echo "== the fields"
+dpkg-deb --field "$deb" | tee "$scratch/control"
+for field in "Package: absval" "Version: $version" "Architecture: $arch" \
+             "Section: utils" "Priority: optional" "Depends: libc6 (>= " \
+             "Description: console dialogue showing the absolute value of a real number"; do
+    grep -qF "$field" "$scratch/control" || fail "the package has no $field"
+done
+
+echo "== the contents: owners, modes, paths"
+dpkg-deb --contents "$deb" > "$scratch/listing"
+awk '{ print $1, $2, $6 }' "$scratch/listing" > "$scratch/contents"
+diff -u - "$scratch/contents" <<'LIST' || fail "the package holds other files"
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
+-rwxr-xr-x root/root ./usr/bin/absval
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/absval/
+-rw-r--r-- root/root ./usr/share/doc/absval/CHANGELOG.md.gz
+-rw-r--r-- root/root ./usr/share/doc/absval/README.md.gz
+-rw-r--r-- root/root ./usr/share/doc/absval/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/absval/copyright
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man1/
+-rw-r--r-- root/root ./usr/share/man/man1/absval.1.gz
+LIST
+dpkg-deb --raw-extract "$deb" "$scratch/deb"
+(cd "$scratch/deb" && md5sum --quiet -c DEBIAN/md5sums)
+grep -qx "License: MIT" "$scratch/deb/usr/share/doc/absval/copyright" || fail "the copyright file names no MIT License"
+
+echo "== the manual page"
+manual=$scratch/deb/usr/share/man/man1/absval.1.gz
+MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man --warnings -l "$manual" > "$scratch/manual" 2> "$scratch/man-warnings"
+test ! -s "$scratch/man-warnings" || fail "the manual page renders with warnings: $(cat "$scratch/man-warnings")"
+grep -q "^absval $version  " "$scratch/manual" || fail "the manual page does not name version $version"
+
+echo "== lintian"
+# The maintainer address is a setting until the project has a public one.
+lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
+    --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" 2>/dev/null | tee "$scratch/lintian"
+test ! -s "$scratch/lintian" || fail "lintian reports tags"
+
+echo "== hardening"
+program=$scratch/deb/usr/bin/absval
+# Judged line by line below: its exit status says only that a line is not "yes".
+status=0
+hardening-check "$program" > "$scratch/hardening" || status=$?
+cat "$scratch/hardening"
+[ "$status" -le 1 ] || fail "hardening-check failed ($status)"
+grep -qxF "$program:" "$scratch/hardening" || fail "hardening-check did not read $program"
+unmarked=
+while IFS= read -r line; do
+    case $line in
+    "$program:" | *": yes") ;;
+    # Stack clash probes are only emitted for frames larger than a page,
+    # and the program has none: hardening-check can only say "unknown".
+    " Stack clash protection: unknown, no -fstack-clash-protection instructions found") ;;
+    # Judged below, from the start-up files and the program's code.
+    " Control flow integrity: no, not found!") unmarked=yes ;;
+    *) fail "$line" ;;
+    esac
+done < "$scratch/hardening"
+# The control-flow marks (x86's IBT and SHSTK, arm64's BTI) are those of
+# every object linked in, the C library's start-up files among them, so
+# they are only there when those files carry them too (Debian 13's do,
+# Debian 12's do not).  hardening-check knows only x86's marks: on arm64
+# the program's own code must sign its return addresses (PAC) all the same.
+if [ -n "$unmarked" ]; then
+    mark="x86 feature: IBT, SHSTK"
+    if [ "$arch" = arm64 ]; then
+        mark="AArch64 feature: BTI"
+        "$objdump" -d "$program" > "$scratch/code"
+        grep -q paciasp "$scratch/code" || fail "the program does not sign its return addresses"
+        "$readelf" -n "$program" > "$scratch/program-notes"
+        if grep -qF "$mark" "$scratch/program-notes"; then unmarked=; fi
+    fi
+fi
+if [ -n "$unmarked" ]; then
+    startup=$("$cxx" -print-file-name=Scrt1.o)
+    "$readelf" -n "$startup" > "$scratch/startup-notes"
+    if grep -qF "$mark" "$scratch/startup-notes"; then
+        fail "Control flow integrity: no, though $startup has $mark marks"
+    fi
+    echo "(the C library's $startup has no $mark marks)"
+fi
+
+echo "== the packaged program runs the dialogue"
+words=()
+for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
+[ ${#words[@]} -eq 0 ] || words+=(--time-scale=3)
+"$tests" --program="$program" "${words[@]}" --gtest_filter='Dialogue.*:Terminal.*:Hostile.*' --gtest_brief=1

@@ -1,0 +1,60 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Checks the Windows zip of a build as a Windows user would take it: its
+# checksum, its members, text files with CR LF line ends, the manual as
+# plain text, and the stripped exe with its header, the DLLs it imports,
+# its manifest and its version resource.
+#   zip.sh BUILD_DIR VERSION TESTS_DIR PROCESSOR OBJDUMP WINDRES DLLS_PATTERN
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+build=$1 version=$2 tests=$3 processor=$4 objdump=$5 windres=$6 dlls=$7
+case $processor in
+i686) system=win32 kind="PE32 executable (console) Intel 80386" ;;
+x86_64) system=win64 kind="PE32+ executable (console) x86-64" ;;
+*) fail "no Windows zip known for the processor $processor" ;;
+esac
+name=absval-$version-$system.zip
+zip=$build/$name
+
+echo "== the checksum"
+(cd "$build" && sha256sum -c "$name.sha256")
+
+echo "== the members, in this order"
+unzip -Z1 "$zip" > "$scratch/members"
+diff -u - "$scratch/members" <<'LIST' || fail "the zip holds other files"
+CHANGELOG.txt
+LICENSE.txt
+README.txt
+absval.exe
+absval.txt
+LIST
+unzip -q "$zip" -d "$scratch/zip"
+
+echo "== text files with CR LF line ends"
+for text in CHANGELOG.txt LICENSE.txt README.txt absval.txt; do
+    file=$scratch/zip/$text
+    lines=$(wc -l < "$file")
+    crlf=$(grep -c $'\r$' "$file") || fail "$text has no CR LF line end"
+    if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$text: $crlf of $lines lines end in CR LF"; fi
+done
+grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
+# The manual page as plain text: its sections, no troff, no overstriking.
+for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES; do
+    grep -q "^$section"$'\r$' "$scratch/zip/absval.txt" || fail "absval.txt has no $section"
+done
+if LC_ALL=C grep -q $'[\b\033]\\|^\\.[A-Z][a-z] ' "$scratch/zip/absval.txt"; then
+    fail "absval.txt holds troff requests or terminal control characters"
+fi
+
+echo "== the exe"
+exe=$scratch/zip/absval.exe
+file "$exe" > "$scratch/file"
+grep -qF "$kind" "$scratch/file" || fail "$(cat "$scratch/file")"
+size=$(stat -c %s "$exe")
+echo "absval.exe: $size bytes"
+[ "$size" -le 102400 ] || fail "absval.exe is larger than 100 KB"
+"$objdump" -t "$exe" > "$scratch/symbols"
+grep -q "no symbols" "$scratch/symbols" || fail "absval.exe is not stripped"
+cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$dlls" -P "$tests/imports.cmake"
+cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION="$version" \
+    -DPROCESSOR="$processor" -P "$tests/exe.cmake"
