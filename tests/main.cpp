@@ -23,11 +23,12 @@
 
 namespace {
 
-// Stands in front of every test where the launcher cannot run the program.
-class Unrunnable : public testing::Environment {
+// Where the launcher cannot run the program, every test is ended as it
+// starts: skipped, or failed where every test must run.
+class Unrunnable : public testing::EmptyTestEventListener {
 public:
 	explicit Unrunnable(std::string why) : why_(std::move(why)) {}
-	void SetUp() override { SKIP_TEST_HERE(why_); }
+	void OnTestStart(const testing::TestInfo &) override { SKIP_TEST_HERE(why_); }
 
 private:
 	std::string why_;
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
 		return 2;
 	}
 	if (!verdict.empty())
-		testing::AddGlobalTestEnvironment(new Unrunnable(verdict));
+		testing::UnitTest::GetInstance()->listeners().Append(new Unrunnable(verdict));
 	t.command = launcher;
 	t.command.push_back(program);
 	return RUN_ALL_TESTS();

@@ -31,7 +31,18 @@ if(ACTION STREQUAL "start")
     execute_process(COMMAND ${EMULATOR} wineboot --init RESULT_VARIABLE status
         OUTPUT_FILE ${log} ERROR_FILE ${log})
     if(NOT status EQUAL 0)
-        message(FATAL_ERROR "wineboot --init failed (${status})")
+        # A prefix that another installation of Wine made (32-bit only,
+        # say) is made anew.
+        execute_process(COMMAND ${WINESERVER} -k OUTPUT_QUIET ERROR_QUIET)
+        execute_process(COMMAND ${WINESERVER} -w OUTPUT_QUIET ERROR_QUIET)
+        file(REMOVE_RECURSE ${prefix})
+        file(MAKE_DIRECTORY ${prefix})
+        execute_process(COMMAND ${EMULATOR} wineboot --init RESULT_VARIABLE status
+            OUTPUT_FILE ${log} ERROR_FILE ${log})
+    endif()
+    if(NOT status EQUAL 0)
+        file(READ ${log} errors)
+        message(FATAL_ERROR "wineboot --init failed (${status}):\n${errors}")
     endif()
 elseif(ACTION STREQUAL "stop")
     execute_process(COMMAND ${WINESERVER} -k)
