@@ -4,8 +4,9 @@
 # presets, in TREE_DIR/build/<configure preset>: each configure preset
 # configured and built once, then each package preset, and the source
 # tarball in the build of DIST_PRESET where the tree is a git clone.  The
-# source tree is first copied to TREE_DIR (without its build directory),
-# unless it is TREE_DIR itself.
+# source tree is first copied to TREE_DIR, unless it is TREE_DIR itself: a
+# clone of its last commit with the files of its working tree (without its
+# build directory) in place of the commit's.
 #   packages.sh SOURCE_DIR TREE_DIR DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -14,8 +15,8 @@ shift 3
 
 if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; then
     rm -rf "$tree"
-    mkdir -p "$tree"
-    tar -C "$source" --exclude=./build -cf "$scratch/tree.tar" .
+    git clone -q --no-checkout "$source" "$tree"
+    tar -C "$source" --exclude=./build --exclude=./.git -cf "$scratch/tree.tar" .
     tar -C "$tree" -xf "$scratch/tree.tar"
 fi
 cd "$tree"
