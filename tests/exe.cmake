@@ -20,6 +20,8 @@ if(PROCESSOR STREQUAL "i686")
     set(magic "010b\t(PE32)")
 elseif(PROCESSOR STREQUAL "x86_64")
     set(magic "020b\t(PE32+)")
+    # A 64-bit program may be placed anywhere in its address space.
+    expect("${header}" "PE header" "\t\t\t\t\tHIGH_ENTROPY_VA\n")
 else()
     message(FATAL_ERROR "no PE format known for the processor ${PROCESSOR}")
 endif()

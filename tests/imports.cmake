@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Checks the shared libraries (ELF) or DLLs (PE) that an executable imports
-# against a pattern that each must match, and that no imported symbol
-# matches FORBIDDEN_SYMBOLS, if given.
+# against a pattern that each must match (one that matches the empty
+# string allows none at all), and that no imported symbol matches
+# FORBIDDEN_SYMBOLS, if given.
 #   cmake -DOBJDUMP=... -DFILE=... -DALLOWED=regex [-DFORBIDDEN_SYMBOLS=regex] -P imports.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${FILE}
     OUTPUT_VARIABLE dump RESULT_VARIABLE status)
@@ -10,6 +11,11 @@ if(NOT status EQUAL 0)
 endif()
 string(REGEX MATCHALL "(NEEDED +|DLL Name: )[^\n]+" lines "${dump}")
 if(NOT lines)
+    # A static program imports nothing, where that is what is allowed.
+    if("" MATCHES "${ALLOWED}")
+        message(STATUS "${FILE} imports nothing")
+        return()
+    endif()
     message(FATAL_ERROR "no imports found in ${FILE}")
 endif()
 foreach(line IN LISTS lines)

@@ -7,6 +7,17 @@
 # distribution's own flags already say of one of these is left as they say
 # it: this adds what they lack and never lowers what they set.
 
+# Adds the link <option> to <target> where the compiler and linker take it
+# (Apple's linker and the BSDs' lack some of GNU ld's).
+function(absval_link_option target option)
+    include(CheckLinkerFlag)
+    string(MAKE_C_IDENTIFIER "ABSVAL_LINKS${option}" has_option)
+    check_linker_flag(CXX "${option}" ${has_option})
+    if(${has_option})
+        target_link_options(${target} PRIVATE "${option}")
+    endif()
+endfunction()
+
 function(absval_harden target)
     if(NOT ABSVAL_HARDENING OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         return()
@@ -45,11 +56,14 @@ function(absval_harden target)
         target_compile_options(${target} PRIVATE
             "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     endif()
-    target_compile_options(${target} PRIVATE -Wformat -Werror=format-security)
+    check_cxx_compiler_flag(-Werror=format-security ABSVAL_HAS_FORMAT_SECURITY)
+    if(ABSVAL_HAS_FORMAT_SECURITY)
+        target_compile_options(${target} PRIVATE -Wformat -Werror=format-security)
+    endif()
     if(NOT link_flags MATCHES "[ ,]-?z[, ]?(no)?relro[ ,]")
-        target_link_options(${target} PRIVATE LINKER:-z,relro)
+        absval_link_option(${target} LINKER:-z,relro)
     endif()
     if(NOT link_flags MATCHES "[ ,]-?z[, ]?(now|lazy)[ ,]")
-        target_link_options(${target} PRIVATE LINKER:-z,now)
+        absval_link_option(${target} LINKER:-z,now)
     endif()
 endfunction()

@@ -5,6 +5,7 @@
 set(ABSVAL_WARNINGS "" CACHE STRING
     "Warning options for the program and its tests, also in the cross builds that the tests make")
 option(ABSVAL_HARDENING "Build the native program with Debian's hardening flags" ON)
+option(ABSVAL_STATIC "Link the Linux program static-pie: it then needs no C library installed" OFF)
 set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
 

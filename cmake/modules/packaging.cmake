@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The packages: a Debian package of the native build (cpack -G DEB) and a
-# zip of the Windows build (cpack -G ZIP), each with a SHA-256 checksum
-# file beside it.
+# The packages, each with a SHA-256 checksum file beside it: a Debian
+# package of a Linux build (cpack -G DEB); a tarball and an RPM package of
+# a static Linux build (TGZ, RPM); a zip of a Windows build (ZIP).
 set(CPACK_PACKAGE_NAME absval)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "absval developers")
@@ -17,14 +17,60 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Member times and the stripped exe's PE time stamp from
 # SOURCE_DATE_EPOCH, and the zip's DOS times in UTC, so that two builds
-# of one commit give the same packages.
-configure_file(cmake/templates/cpack-reproducible.cmake.in cpack-reproducible.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-reproducible.cmake)
+# of one commit give the same packages; what each package of a static
+# build holds.
+configure_file(cmake/templates/cpack-project.cmake.in cpack-project.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/archive-in-order.cmake)
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_SYSTEM_NAME win32)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(CPACK_SYSTEM_NAME win64)
+    else()
+        set(CPACK_SYSTEM_NAME win32)
+    endif()
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/zip-in-order.cmake)
+elseif(ABSVAL_STATIC)
+    set(CPACK_GENERATOR TGZ RPM)
+    # One package for RHEL, Alma and Rocky 8 and 9, Fedora and openSUSE:
+    # the static program needs nothing of the system, so it requires
+    # nothing.
+    set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+    set(CPACK_RPM_PACKAGE_LICENSE MIT)
+    # An RPM summary starts with a capital.
+    string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 first)
+    string(SUBSTRING "${PROJECT_DESCRIPTION}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    set(CPACK_RPM_PACKAGE_SUMMARY "${first}${rest}")
+    set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+    set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
+    set(CPACK_PACKAGE_RELOCATABLE OFF)
+    set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+    set(CPACK_RPM_USER_BINARY_SPECFILE ${PROJECT_SOURCE_DIR}/cmake/templates/absval.spec.in)
+    absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%a %b %d %Y" ABSVAL_RPM_DATE)
+    configure_file(cmake/templates/changelog.rpm.in changelog.rpm @ONLY)
+    set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.rpm)
+    set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS
+        OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CPACK_RPM_USER_FILELIST
+        "%doc /usr/share/doc/absval/README.md"
+        "%doc /usr/share/doc/absval/CHANGELOG.md"
+        "%license /usr/share/licenses/absval/LICENSE")
+    # The package owns its own directories only.
+    set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+        /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+    # No build host and no time but the build's epoch in the package; no
+    # build-id links, and none of the distribution's scripts after the
+    # install (Debian's compress no manual page and fail under dash; the
+    # program is stripped by cpack).
+    string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
+        "%define _buildhost absval"
+        "%define use_source_date_epoch_as_buildtime 1"
+        "%define clamp_mtime_to_source_date_epoch 1"
+        "%define _build_id_links none")
+    set(CPACK_RPM_SPEC_INSTALL_POST "%{nil}")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,12 +2,12 @@
 # The table of targets (cmake/targets.cmake) and what is read from it.
 
 set(absval_target_fields TOOLCHAIN PRESET TOOLS LAUNCHER_ENV FIXTURE HINT TIME_SCALE
-    TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES)
+    TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS INSTRUCTIONS PACKAGES)
 
 # Records one target of the table; cmake/targets.cmake says what each
 # field means.
 function(absval_target name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TOOLCHAIN;PRESET;FIXTURE;HINT;TIME_SCALE;FORBIDDEN_SYMBOLS"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TOOLCHAIN;PRESET;FIXTURE;HINT;TIME_SCALE;FORBIDDEN_SYMBOLS;INSTRUCTIONS"
         "TOOLS;LAUNCHER_ENV;TEST_ARGS;LEAVE_OUT;IMPORTS;PACKAGES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "target ${name}: unknown words ${arg_UNPARSED_ARGUMENTS}")
@@ -31,7 +31,7 @@ endfunction()
 # toolchain file says of its programs: <prefix>_SYSTEM, _PROCESSOR, _CXX,
 # _OBJDUMP, _READELF, _WINDRES and _EMULATOR (the words that run its
 # program on this machine, empty where it runs as it is).  A target
-# without a toolchain file is this build's own.
+# without a toolchain file is built with this build's compiler.
 function(absval_target_facts name prefix)
     foreach(field IN LISTS absval_target_fields)
         get_property(value GLOBAL PROPERTY absval_target_${name}_${field})

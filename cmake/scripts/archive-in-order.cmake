@@ -1,0 +1,43 @@
+# SPDX-License-Identifier: MIT
+# Run by cpack after it has made a zip or a tarball
+# (CPACK_POST_BUILD_SCRIPTS), before it copies the package out and writes
+# its checksum.  CPack adds the members in the order the file system lists
+# them, which differs from one file system to the next, and records their
+# owners and their access and change times.  Make the package again from
+# the same files: in sorted order, every member time at SOURCE_DATE_EPOCH
+# (in UTC, as cpack's TZ is), owned by root; a zip with Info-ZIP and no
+# extra fields, a tarball with GNU tar and gzip without a name or time.
+if(CPACK_GENERATOR STREQUAL "ZIP")
+    find_program(ZIP zip REQUIRED)
+    find_program(TOUCH touch REQUIRED)
+    file(GLOB members LIST_DIRECTORIES false RELATIVE ${CPACK_TEMPORARY_DIRECTORY}
+        ${CPACK_TEMPORARY_DIRECTORY}/*)
+    list(SORT members)
+    execute_process(
+        COMMAND ${TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} -- ${members}
+        COMMAND_ERROR_IS_FATAL ANY
+        WORKING_DIRECTORY ${CPACK_TEMPORARY_DIRECTORY})
+    foreach(zip IN LISTS CPACK_PACKAGE_FILES)
+        file(REMOVE ${zip})
+        execute_process(
+            COMMAND ${ZIP} -q -X -9 ${zip} -- ${members}
+            COMMAND_ERROR_IS_FATAL ANY
+            WORKING_DIRECTORY ${CPACK_TEMPORARY_DIRECTORY})
+    endforeach()
+elseif(CPACK_GENERATOR STREQUAL "TGZ")
+    find_program(TAR NAMES gtar tar REQUIRED)
+    find_program(GZIP gzip REQUIRED)
+    # The top directory and what it holds, as cpack staged them.
+    get_filename_component(top ${CPACK_TEMPORARY_DIRECTORY} NAME)
+    get_filename_component(stage ${CPACK_TEMPORARY_DIRECTORY} DIRECTORY)
+    foreach(tarball IN LISTS CPACK_PACKAGE_FILES)
+        file(REMOVE ${tarball})
+        execute_process(
+            COMMAND ${TAR} --format=gnu --sort=name --mtime=@$ENV{SOURCE_DATE_EPOCH}
+                --owner=0 --group=0 --numeric-owner --mode=go-w,u+w -cf - ${top}
+            COMMAND ${GZIP} -9n
+            OUTPUT_FILE ${tarball}
+            COMMAND_ERROR_IS_FATAL ANY
+            WORKING_DIRECTORY ${stage})
+    endforeach()
+endif()
