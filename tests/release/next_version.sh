@@ -5,11 +5,16 @@
 # once, the release is moved to the next version and committed a day
 # later; then the existing build tree takes the new commit's time and
 # version at its next build, with no explicit configure, and the package
-# checks of the release pass for the new version.
-#   next_version.sh SOURCE_DIR WORK_DIR VERSION DIST_PRESET
+# checks of the release pass for the new version.  The Debian and RPM
+# packages of this machine's processor upgrade from the version before:
+# the .deb under piuparts, the RPM in a scratch root.
+#   next_version.sh SOURCE_DIR WORK_DIR VERSION DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 source=$1 work=$2 version=$3 dist=$4
+shift 4
+upgrades=("$@")
+here=$(cd "$(dirname "$0")" && pwd)
 unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
@@ -18,6 +23,19 @@ cd "$work/clone"
 build=$work/clone/build/$dist
 cmake --preset "$dist" > "$work/first.log"
 cmake --build --preset "$dist" >> "$work/first.log"
+
+echo "== the packages of $version, to upgrade from"
+mkdir "$work/previous"
+for pair in "${upgrades[@]}"; do
+    configure=${pair%%:*} package=${pair#*:}
+    {
+        cmake --preset "$configure"
+        cmake --build --preset "$configure"
+        cpack --preset "$package"
+    } >> "$work/first.log"
+done
+cp build/*/absval_"$version"_*.deb build/*/absval-"$version"-1.*.rpm "$work/previous/"
+ls "$work/previous"
 
 next=${version%.*}.$((${version##*.} + 1))
 epoch=$(($(git log -1 --format=%ct) + 86400))
@@ -42,3 +60,33 @@ echo "== the package checks of $next"
 cmake --preset release > "$work/release.log"
 cmake --build --preset release -j "$(nproc)" >> "$work/release.log"
 ctest --test-dir build/release -L '^package$' -j 8 --output-on-failure --no-tests=error
+packages=build/release/tests/release/packages/build
+
+for old in "$work/previous"/*.deb; do
+    new=$(echo "$packages"/*/"$(basename "${old/_${version}_/_${next}_}")")
+    echo "== $(basename "$old") upgrades to $(basename "$new") under piuparts"
+    "$here/piuparts.sh" "$new" "$old"
+done
+
+for old in "$work/previous"/*.rpm; do
+    new=$(echo "$packages"/*/"$(basename "${old/-${version}-/-${next}-}")")
+    echo "== $(basename "$old") upgrades to $(basename "$new") in a scratch root"
+    root=$scratch/rpm-root
+    options=(--root "$root" --dbpath /var/lib/rpm)
+    mkdir "$root"
+    # Every rpm call on Debian warns that rpm is not Debian's package manager.
+    {
+        rpm "${options[@]}" --initdb
+        rpm "${options[@]}" -i "$old"
+        rpm "${options[@]}" -U "$new"
+    } 2>> "$scratch/rpm.log"
+    installed=$(rpm "${options[@]}" -q absval 2>> "$scratch/rpm.log")
+    [ "$installed" = "absval-$next-1.$(uname -m)" ] || fail "after the upgrade: $installed"
+    rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log"
+    printf '2.5\n\n' | "$root/usr/bin/absval" > "$scratch/dialogue"
+    grep -q "De absolute waarde is : 2.500000" "$scratch/dialogue" || fail "the upgraded program does not run"
+    rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
+    find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
+    test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"
+    echo "$installed: installed over $version, verified, ran, erased"
+done

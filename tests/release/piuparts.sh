@@ -1,0 +1,52 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Tests a Debian package as Debian tests its packages: piuparts installs,
+# removes and purges it in a clean root of this machine's Debian release,
+# made with mmdebstrap from the archive that apt installs from here, and
+# fails if anything is left behind.  Given the previous version's package,
+# it also installs that one from a local archive and upgrades it to this
+# one.
+#   piuparts.sh DEB [PREVIOUS_DEB]
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+deb=$1 previous=${2:-}
+
+# This machine's Debian release, and the apt sources of its archive.
+# shellcheck source=/dev/null
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+[ -n "$codename" ] || fail "/etc/os-release names no release"
+sources=
+for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
+    if [ -f "$file" ] && grep -qE "^(URIs: *|deb +)[a-z]+://[^ ]*/debian/?( |$)" "$file"; then
+        sources=$file
+        break
+    fi
+done
+[ -n "$sources" ] || fail "no apt sources of the Debian archive on this machine"
+mirror=$(sed -nE "s|^(URIs: *\|deb +)([a-z]+://[^ ]*/debian)/?( .*)?$|\2|p" "$sources" | head -n 1)
+echo "Debian $codename from $mirror ($sources)"
+
+echo "== a clean root"
+mmdebstrap --quiet --variant=minbase "$codename" "$scratch/base.tar.gz" "$sources"
+
+options=(--basetgz="$scratch/base.tar.gz" --distribution="$codename" --mirror="$mirror main"
+         --tmpdir="$scratch" --log-file="$scratch/piuparts.log")
+if [ -n "$previous" ]; then
+    echo "== with $(basename "$previous") in a local archive, to upgrade from"
+    repository=$scratch/repository
+    mkdir "$repository"
+    cp "$previous" "$repository/"
+    (cd "$repository" && dpkg-scanpackages --multiversion . > Packages 2> "$scratch/scan.log")
+    options+=(--bindmount="$repository" --extra-repo="deb [trusted=yes] file://$repository ./")
+else
+    options+=(--no-upgrade-test)
+fi
+
+echo "== piuparts $(basename "$deb")"
+piuparts "${options[@]}" "$deb" > /dev/null 2>&1 || { tail -n 40 "$scratch/piuparts.log"; fail "piuparts failed"; }
+grep -E "INFO: (PASS|Installation of|Upgrade|Package purging left)" "$scratch/piuparts.log" || true # a summary only
+grep -q "INFO: PASS: All tests." "$scratch/piuparts.log" || fail "piuparts did not pass"
+if [ -n "$previous" ]; then
+    grep -q "install-upgrade-purge\|Installing .* from the archive\|upgrade" "$scratch/piuparts.log" ||
+        fail "piuparts did not test the upgrade"
+fi

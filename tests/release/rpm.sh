@@ -1,0 +1,93 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Checks the RPM package of a static build as an rpm distribution would
+# take it: its checksum, fields and files (modes, owners, documentation
+# and license), rpmlint with the project's settings, and, in a scratch
+# root with a database of its own, that it installs, verifies, runs the
+# dialogue and erases, leaving nothing behind.  Another processor's
+# package installs with --ignorearch and its program runs under the
+# launcher words given (qemu-user).
+#   rpm.sh BUILD_DIR VERSION TEST_BINARY PROCESSOR [LAUNCHER...]
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+build=$1 version=$2 tests=$3 processor=$4
+shift 4
+launcher=("$@")
+here=$(cd "$(dirname "$0")" && pwd)
+name=absval-$version-1.$processor.rpm
+package=$build/$name
+epoch=$(sed -n 's/^ *set(ENV{SOURCE_DATE_EPOCH} \([0-9]*\))$/\1/p' "$build/cpack-project.cmake")
+[ -n "$epoch" ] || fail "the build names no SOURCE_DATE_EPOCH"
+
+echo "== the checksum"
+(cd "$build" && sha256sum -c "$name.sha256")
+
+echo "== the fields"
+rpm -qip "$package" > "$scratch/info" 2> "$scratch/rpm.log"
+cat "$scratch/info"
+for field in "Name        : absval" "Version     : $version" "Release     : 1" \
+             "Architecture: $processor" "License     : MIT" "Group       : Unspecified" \
+             "Build Host  : absval" "Vendor      : absval developers" \
+             "Summary     : Console dialogue showing the absolute value of a real number"; do
+    grep -qxF "$field" "$scratch/info" || fail "the package has no $field"
+done
+grep -qE "^Packager +: .+ <.+>$" "$scratch/info" || fail "the package names no packager"
+rpm -qp --qf '%{BUILDTIME}\n%{DESCRIPTION}\n' "$package" > "$scratch/time" 2>> "$scratch/rpm.log"
+[ "$(head -n 1 "$scratch/time")" = "$epoch" ] || fail "built at $(head -n 1 "$scratch/time"), not at $epoch"
+grep -q "^absval is a small console dialogue" "$scratch/time" || fail "no description"
+rpm -qp --requires "$package" > "$scratch/requires" 2>> "$scratch/rpm.log"
+if grep -v '^rpmlib(' "$scratch/requires"; then fail "the static program requires nothing"; fi
+
+echo "== the files: paths, modes, owners; documentation and license"
+rpm -qlp --dump "$package" > "$scratch/dump" 2>> "$scratch/rpm.log"
+awk '{ print $1, $5, $6, $7 }' "$scratch/dump" > "$scratch/files"
+diff -u - "$scratch/files" <<'LIST' || fail "the package holds other files"
+/usr/bin/absval 0100755 root root
+/usr/share/doc/absval 040755 root root
+/usr/share/doc/absval/CHANGELOG.md 0100644 root root
+/usr/share/doc/absval/README.md 0100644 root root
+/usr/share/licenses/absval 040755 root root
+/usr/share/licenses/absval/LICENSE 0100644 root root
+/usr/share/man/man1/absval.1.gz 0100644 root root
+LIST
+while read -r path _ mtime _; do
+    [ "$mtime" -le "$epoch" ] || fail "$path is dated $mtime, after the build's $epoch"
+done < "$scratch/dump"
+rpm -qdp "$package" > "$scratch/docs" 2>> "$scratch/rpm.log"
+rpm -qLp "$package" > "$scratch/licenses" 2>> "$scratch/rpm.log"
+diff -u - "$scratch/docs" <<'LIST' || fail "other documentation"
+/usr/share/doc/absval/CHANGELOG.md
+/usr/share/doc/absval/README.md
+/usr/share/man/man1/absval.1.gz
+LIST
+[ "$(cat "$scratch/licenses")" = /usr/share/licenses/absval/LICENSE ] || fail "the license file is not marked %license"
+
+echo "== rpmlint"
+rpmlint -c "$here/rpmlint.toml" "$package" > "$scratch/rpmlint" 2>&1 || { cat "$scratch/rpmlint"; fail "rpmlint failed"; }
+cat "$scratch/rpmlint"
+if grep -E "^absval[^ ]*: [EW]: " "$scratch/rpmlint"; then fail "rpmlint reports these"; fi
+grep -q " 0 errors, 0 warnings" "$scratch/rpmlint" || fail "rpmlint did not check the package"
+
+echo "== install, verify, run, erase in a scratch root"
+root=$scratch/root
+options=(--root "$root" --dbpath /var/lib/rpm)
+install=(-i)
+[ ${#launcher[@]} -eq 0 ] || install+=(--ignorearch)
+mkdir "$root"
+# Every rpm call on Debian warns that rpm is not Debian's package manager.
+rpm "${options[@]}" --initdb 2>> "$scratch/rpm.log"
+rpm "${options[@]}" "${install[@]}" "$package" 2>> "$scratch/rpm.log"
+rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log" | tee "$scratch/verify"
+test ! -s "$scratch/verify" || fail "the installed files differ from the package"
+words=()
+for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
+[ ${#words[@]} -eq 0 ] || words+=(--time-scale=3)
+"$tests" --program="$root/usr/bin/absval" "${words[@]}" --gtest_filter='Dialogue.*:Hostile.*' --gtest_brief=1
+rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
+find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
+test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"
+for dir in usr/share/doc/absval usr/share/licenses/absval; do
+    [ ! -e "$root/$dir" ] || fail "erasing left /$dir behind"
+done
+if rpm "${options[@]}" -q absval > /dev/null 2>> "$scratch/rpm.log"; then fail "absval is still installed"; fi
+echo "installed, verified, ran, erased"
