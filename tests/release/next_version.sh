@@ -50,7 +50,7 @@ git show --stat --format=%s HEAD
 
 echo "== the existing build tree follows at its next build"
 cmake --build "$build" > "$work/next.log"
-grep -qF "set(ENV{SOURCE_DATE_EPOCH} $epoch)" "$build/cpack-reproducible.cmake" ||
+grep -qF "set(ENV{SOURCE_DATE_EPOCH} $epoch)" "$build/cpack-project.cmake" ||
     fail "the package time stamps stay at the old commit"
 manual_date=$(LC_ALL=C date -u -d "@$epoch" "+%B %-d, %Y")
 grep -qx ".Dd $manual_date" "$build/absval.1" || fail "the manual page is not dated $manual_date"
