@@ -47,6 +47,6 @@ piuparts "${options[@]}" "$deb" > /dev/null 2>&1 || { tail -n 40 "$scratch/piupa
 grep -E "INFO: (PASS|Installation of|Upgrade|Package purging left)" "$scratch/piuparts.log" || true # a summary only
 grep -q "INFO: PASS: All tests." "$scratch/piuparts.log" || fail "piuparts did not pass"
 if [ -n "$previous" ]; then
-    grep -q "install-upgrade-purge\|Installing .* from the archive\|upgrade" "$scratch/piuparts.log" ||
+    grep -q "INFO: PASS: Installation, upgrade and purging tests." "$scratch/piuparts.log" ||
         fail "piuparts did not test the upgrade"
 fi
