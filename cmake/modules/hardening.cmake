@@ -11,7 +11,8 @@
 # (Apple's linker and the BSDs' lack some of GNU ld's).
 function(absval_link_option target option)
     include(CheckLinkerFlag)
-    string(MAKE_C_IDENTIFIER "ABSVAL_LINKS${option}" has_option)
+    string(REPLACE "LINKER:" "" name "${option}")
+    string(MAKE_C_IDENTIFIER "ABSVAL_LINKS_${name}" has_option)
     check_linker_flag(CXX "${option}" ${has_option})
     if(${has_option})
         target_link_options(${target} PRIVATE "${option}")
