@@ -67,3 +67,18 @@ function(absval_target_facts name prefix)
     set(${prefix}_READELF ${readelf} PARENT_SCOPE)
     set(${prefix}_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}" PARENT_SCOPE)
 endfunction()
+
+# Sets <out> to those of the programs named after it that are not found,
+# each once.
+function(absval_missing_programs out)
+    set(missing)
+    foreach(program IN LISTS ARGN)
+        string(MAKE_C_IDENTIFIER "${program}" id)
+        find_program(ABSVAL_TOOL_${id} ${program})
+        if(NOT ABSVAL_TOOL_${id})
+            list(APPEND missing ${program})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES missing)
+    set(${out} ${missing} PARENT_SCOPE)
+endfunction()
