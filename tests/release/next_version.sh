@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A new version is one edit of project(VERSION) in CMakeLists.txt and a
 # new top entry in CHANGELOG.md.  In a clone of the last commit, built
-# once, the release is moved to the next version and committed a day
+# once, the release is moved to the next version and committed a minute
 # later; then the existing build tree takes the new commit's time and
 # version at its next build, with no explicit configure, and the package
 # checks of the release pass for the new version.  The Debian and RPM
@@ -38,7 +38,9 @@ cp build/*/absval_"$version"_*.deb build/*/absval-"$version"-1.*.rpm "$work/prev
 ls "$work/previous"
 
 next=${version%.*}.$((${version##*.} + 1))
-epoch=$(($(git log -1 --format=%ct) + 86400))
+# A minute after the last commit, and so never in the future, which
+# rpmlint would report of the RPM's changelog.
+epoch=$(($(git log -1 --format=%ct) + 60))
 date=$(date -u -d "@$epoch" +%F)
 echo "== $version becomes $next of $date"
 sed -i "s/^    VERSION $version\$/    VERSION $next/" CMakeLists.txt
