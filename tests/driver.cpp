@@ -99,8 +99,14 @@ void close_fd(int &fd)
 
 } // namespace
 
-Session::Session(const Options &o)
+Session::Session(const Options &options) : options_(options)
 {
+	start();
+}
+
+void Session::start()
+{
+	const Options &o = options_;
 	std::vector<std::string> words = target().command;
 	if (words.empty())
 		throw std::runtime_error("no program to test: pass --program=PATH");
@@ -187,6 +193,11 @@ Session::Session(const Options &o)
 
 Session::~Session()
 {
+	stop();
+}
+
+void Session::stop()
+{
 	if (!ended_ && pid_ > 0) {
 		(void)::kill(pid_, SIGKILL);
 		(void)::waitpid(pid_, nullptr, 0);
@@ -198,6 +209,23 @@ Session::~Session()
 	close_fd(pidfd_);
 }
 
+bool Session::restart_silent_start()
+{
+	// Only a start whose output could be read and that wrote not a byte.
+	if (!target().restart_silent_starts || restarted_ || options_.output != Output::Pipe ||
+	    !ended_ || out_ >= 0 || !output_.empty())
+		return false;
+	restarted_ = true;
+	std::fprintf(stderr, "(the program ended without writing anything: started once more)\n");
+	stop();
+	pid_ = -1;
+	status_ = 0;
+	ended_ = false;
+	start();
+	pending_ = typed_;
+	return true;
+}
+
 std::chrono::milliseconds Session::scaled(int ms) const
 {
 	return std::chrono::milliseconds(static_cast<long>(ms * target().time_scale));
@@ -205,15 +233,19 @@ std::chrono::milliseconds Session::scaled(int ms) const
 
 void Session::type(std::string_view bytes)
 {
-	pending_ += with_line_ends(bytes, terminal_ ? "\r" : target().line_end);
+	std::string converted = with_line_ends(bytes, terminal_ ? "\r" : target().line_end);
+	pending_ += converted;
+	typed_ += converted;
 }
 
 void Session::end_input()
 {
-	if (terminal_)
+	if (terminal_) {
 		pending_ += '\x04'; // the terminal's end-of-file key, at a line start
-	else
+		typed_ += '\x04';
+	} else {
 		close_input_ = true;
+	}
 }
 
 void Session::watch()
@@ -233,6 +265,8 @@ void Session::pump_until(Clock::time_point deadline, const std::function<bool(co
 {
 	for (;;) {
 		reap();
+		if (restart_silent_start())
+			continue;
 		if (done(*this))
 			return;
 		auto now = Clock::now();

@@ -20,6 +20,7 @@ struct Target {
 	std::string line_end = "\n";      // its line ends are CR LF, typed and written
 	double time_scale = 1.0;          // for slow launchers (Wine, valgrind)
 	bool require_all = false;         // a test that cannot run here fails
+	bool restart_silent_starts = false; // a launcher that now and then runs nothing (Wine)
 	int random_cases = 2000;
 	unsigned long long seed = 20261218;
 };
@@ -80,6 +81,12 @@ public:
 
 private:
 	using Clock = std::chrono::steady_clock;
+	void start();
+	void stop();
+	// Where the target asks for it: a start that ended without writing a
+	// byte, though its output could be read, is made once more with all
+	// that was typed so far.  A program that never writes stays a failure.
+	bool restart_silent_start();
 	void pump_until(Clock::time_point deadline, const std::function<bool(const Session &)> &done);
 	void watch();
 	void reap();
@@ -93,6 +100,9 @@ private:
 	int pidfd_ = -1;
 	bool terminal_ = false;
 	bool close_input_ = false;
+	Options options_;
+	bool restarted_ = false;
+	std::string typed_; // everything queued for the input, for a restart
 	std::string pending_;
 	std::string output_;
 };

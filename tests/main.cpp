@@ -9,6 +9,8 @@
 //   --launcher-verdict=FILE  what a first run under the launcher found:
 //                        empty where it runs the program, else why not,
 //                        and then every test cannot run here
+//   --restart-silent-starts  start the program once more where a start
+//                        ended without writing a byte (Wine now and then)
 //   --time-scale=N       multiply every timeout by N
 //   --random-cases=N     numbers in the differential test
 //   --seed=N             its random seed
@@ -70,6 +72,8 @@ int main(int argc, char **argv)
 			std::ifstream file(f);
 			std::getline(file, verdict, '\0');
 		}
+		else if (a == "--restart-silent-starts")
+			t.restart_silent_starts = true;
 		else if (a == "--require-all")
 			t.require_all = true;
 		else if (const char *s = value("--time-scale"))
