@@ -6,6 +6,10 @@ set(ABSVAL_WARNINGS "" CACHE STRING
     "Warning options for the program and its tests, also in the cross builds that the tests make")
 option(ABSVAL_HARDENING "Build the native program with Debian's hardening flags" ON)
 option(ABSVAL_STATIC "Link the Linux program static-pie: it then needs no C library installed" OFF)
+option(ABSVAL_NOTICES
+    "Write THIRD-PARTY-NOTICES of a static or Windows program from its link map (needs dpkg-query)" ON)
+option(ABSVAL_C_LIBRARY_SOURCE
+    "Pack the source of the C library that a static program links, from glibc-source" ON)
 set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
 

@@ -37,6 +37,8 @@ elseif(ABSVAL_STATIC)
     # nothing.
     set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
     set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+    # MIT and the licenses of what the program links in, which
+    # cpack-project.cmake reads from the build.
     set(CPACK_RPM_PACKAGE_LICENSE MIT)
     # An RPM summary starts with a capital.
     string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 first)
@@ -58,6 +60,9 @@ elseif(ABSVAL_STATIC)
         "%doc /usr/share/doc/absval/README.md"
         "%doc /usr/share/doc/absval/CHANGELOG.md"
         "%license /usr/share/licenses/absval/LICENSE")
+    if(absval_notices)
+        list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/absval/THIRD-PARTY-NOTICES")
+    endif()
     # The package owns its own directories only.
     set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
         /usr/share/man /usr/share/man/man1 /usr/share/licenses)

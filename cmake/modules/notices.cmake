@@ -1,0 +1,82 @@
+# SPDX-License-Identifier: MIT
+# What a program carries of others: a program linked statically with the
+# C library or with mingw-w64's runtime holds their code, and each
+# download of it must carry what their licenses ask.
+
+# Links <target> with a link map, from which the build writes
+# THIRD-PARTY-NOTICES (cmake/third-party.cmake says what of each part
+# goes in) and third-party-facts.cmake, which sets the parts' licenses and
+# versions for the packages.  Sets absval_notices to the notices file.
+# With C_LIBRARY_SOURCE, it also makes <source>-<version>.tar.gz and its
+# .sha256: the complete source of the C library that the program links
+# statically, from Debian's glibc-source (the upstream tarball and the
+# debian directory with its patches), which must be of the version linked.
+function(absval_third_party_notices target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "C_LIBRARY_SOURCE" "" "")
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX LINKER:-Map=probe.map ABSVAL_HAS_LINK_MAP)
+    find_program(DPKG_QUERY dpkg-query)
+    if(NOT ABSVAL_HAS_LINK_MAP OR NOT DPKG_QUERY)
+        message(FATAL_ERROR "The notices of what ${target} links in are read from the linker's "
+            "map (-Map) and the Debian packages of its files (dpkg-query); this machine lacks "
+            "the one or the other.  A program that is not shipped can do without them: "
+            "-DABSVAL_NOTICES=OFF")
+    endif()
+    set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+    target_link_options(${target} PRIVATE LINKER:-Map=${map})
+    set(notices ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES)
+    set(facts ${CMAKE_CURRENT_BINARY_DIR}/third-party-facts.cmake)
+    set(script ${PROJECT_SOURCE_DIR}/cmake/scripts/third-party-notices.cmake)
+    set(table ${PROJECT_SOURCE_DIR}/cmake/third-party.cmake)
+    if(WIN32)
+        set(title "for Windows on ${CMAKE_SYSTEM_PROCESSOR}")
+    else()
+        set(title "static program for Linux on ${CMAKE_SYSTEM_PROCESSOR}")
+    endif()
+    set(outputs ${notices} ${facts})
+    set(depends ${target} ${script} ${table})
+    set(commands COMMAND ${CMAKE_COMMAND} -DMAP=${map} -DPARTS=${table} -DBUILD=${PROJECT_BINARY_DIR}
+        -DDPKG_QUERY=${DPKG_QUERY} -DTITLE=${title} -DPROJECT_VERSION=${PROJECT_VERSION}
+        -DOUTPUT=${notices} -DFACTS=${facts} -P ${script})
+    if(arg_C_LIBRARY_SOURCE)
+        find_program(TAR NAMES gtar tar REQUIRED)
+        find_program(GZIP gzip REQUIRED)
+        set(source_script ${PROJECT_SOURCE_DIR}/cmake/scripts/c-library-source.cmake)
+        set(stamp ${CMAKE_CURRENT_BINARY_DIR}/c-library-source.stamp)
+        list(APPEND outputs ${stamp})
+        list(APPEND depends ${source_script})
+        list(APPEND commands COMMAND ${CMAKE_COMMAND} -DFACTS=${facts} -DDPKG_QUERY=${DPKG_QUERY}
+            -DTAR=${TAR} -DGZIP=${GZIP} -DEPOCH=${ABSVAL_SOURCE_DATE_EPOCH}
+            -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR} -DSTAMP=${stamp} -P ${source_script})
+    endif()
+    add_custom_command(OUTPUT ${outputs} ${commands}
+        DEPENDS ${depends}
+        COMMENT "Writing the third-party notices of what ${target} links in" VERBATIM)
+    add_custom_target(notices ALL DEPENDS ${outputs})
+    set(absval_notices ${notices} PARENT_SCOPE)
+endfunction()
+
+# Links the static <target> of a cross build with the C library of
+# Debian's multiarch package (libc6-dev:arm64 for arm64), not with the
+# cross toolchain's own (libc6-dev-arm64-cross): the two are built from
+# different versions of glibc, and only the multiarch one is the version
+# of glibc-source, whose source the release ships beside the program.
+# The multiarch headers go before the cross toolchain's, so that what the
+# headers put into the program is of that version too.
+function(absval_multiarch_c_library target)
+    if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_LIBRARY_ARCHITECTURE)
+        return()
+    endif()
+    set(lib /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+    if(NOT EXISTS ${lib}/libc.a OR NOT EXISTS ${lib}/rcrt1.o)
+        message(WARNING "No static C library in ${lib} (libc6-dev of this architecture, "
+            "through multiarch): the program links the cross toolchain's, whose source "
+            "the release cannot ship")
+        return()
+    endif()
+    # -isystem, not include directories: CMake leaves out those that the
+    # compiler searches anyway, and their order is the point here.
+    target_compile_options(${target} PRIVATE
+        -isystem /usr/include/${CMAKE_LIBRARY_ARCHITECTURE} -isystem /usr/include)
+    target_link_options(${target} PRIVATE -B${lib}/ -L${lib})
+endfunction()
