@@ -10,6 +10,8 @@ option(ABSVAL_NOTICES
     "Write THIRD-PARTY-NOTICES of a static or Windows program from its link map (needs dpkg-query)" ON)
 option(ABSVAL_C_LIBRARY_SOURCE
     "Pack the source of the C library that a static program links, from glibc-source" ON)
+option(ABSVAL_INSTALL_LICENSE
+    "cmake --install puts LICENSE (and a static program's notices) in share/licenses/absval" ON)
 set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
 
@@ -26,4 +28,6 @@ absval_targets(all_targets)
 list(REMOVE_ITEM all_targets native)
 set(ABSVAL_TEST_TARGETS "${all_targets}" CACHE STRING
     "The targets of cmake/targets.cmake whose programs the tests build and run beside this build's own")
+set(ABSVAL_SIGNING_KEY "" CACHE STRING
+    "The OpenPGP key (a fingerprint or user ID of gpg's) that the release workflow signs SHA256SUMS with; none: unsigned")
 option(ABSVAL_RELEASE_CHECKS "Add the release checks: packages, reproducibility, distribution builds" OFF)

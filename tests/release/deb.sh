@@ -24,8 +24,8 @@ cmake --install "$build" --prefix "$scratch/install"
 diff -u - "$scratch/installed" <<'LIST' || fail "cmake --install puts in other files"
 ./bin/absval
 ./share/doc/absval/CHANGELOG.md
-./share/doc/absval/LICENSE
 ./share/doc/absval/README.md
+./share/licenses/absval/LICENSE
 ./share/man/man1/absval.1
 LIST
 

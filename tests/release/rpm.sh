@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Checks the RPM package of a static build as an rpm distribution would
 # take it: its checksum, fields and files (modes, owners, documentation
-# and license), rpmlint with the project's settings, and, in a scratch
+# and licenses, the notices of what the program links in), rpmlint with the project's settings, and, in a scratch
 # root with a database of its own, that it installs, verifies, runs the
 # dialogue and erases, leaving nothing behind.  Another processor's
 # package installs with --ignorearch and its program runs under the
@@ -26,7 +26,8 @@ echo "== the fields"
 rpm -qip "$package" > "$scratch/info" 2> "$scratch/rpm.log"
 cat "$scratch/info"
 for field in "Name        : absval" "Version     : $version" "Release     : 1" \
-             "Architecture: $processor" "License     : MIT" "Group       : Unspecified" \
+             "Architecture: $processor" \
+             "License     : MIT AND LGPL-2.1-or-later AND GPL-3.0-or-later WITH GCC-exception-3.1" "Group       : Unspecified" \
              "Build Host  : absval" "Vendor      : absval developers" \
              "Summary     : Console dialogue showing the absolute value of a real number"; do
     grep -qxF "$field" "$scratch/info" || fail "the package has no $field"
@@ -48,6 +49,7 @@ diff -u - "$scratch/files" <<'LIST' || fail "the package holds other files"
 /usr/share/doc/absval/README.md 0100644 root root
 /usr/share/licenses/absval 040755 root root
 /usr/share/licenses/absval/LICENSE 0100644 root root
+/usr/share/licenses/absval/THIRD-PARTY-NOTICES 0100644 root root
 /usr/share/man/man1/absval.1.gz 0100644 root root
 LIST
 while read -r path _ mtime _; do
@@ -60,7 +62,10 @@ diff -u - "$scratch/docs" <<'LIST' || fail "other documentation"
 /usr/share/doc/absval/README.md
 /usr/share/man/man1/absval.1.gz
 LIST
-[ "$(cat "$scratch/licenses")" = /usr/share/licenses/absval/LICENSE ] || fail "the license file is not marked %license"
+diff -u - "$scratch/licenses" <<'LIST' || fail "the license files are not marked %license"
+/usr/share/licenses/absval/LICENSE
+/usr/share/licenses/absval/THIRD-PARTY-NOTICES
+LIST
 
 echo "== rpmlint"
 rpmlint -c "$here/rpmlint.toml" "$package" > "$scratch/rpmlint" 2>&1 || { cat "$scratch/rpmlint"; fail "rpmlint failed"; }
@@ -79,6 +84,7 @@ rpm "${options[@]}" --initdb 2>> "$scratch/rpm.log"
 rpm "${options[@]}" "${install[@]}" "$package" 2>> "$scratch/rpm.log"
 rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log" | tee "$scratch/verify"
 test ! -s "$scratch/verify" || fail "the installed files differ from the package"
+"$here/notices.sh" "$build/absval.map" "$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
 words=()
 for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
 [ ${#words[@]} -eq 0 ] || words+=(--time-scale=3)

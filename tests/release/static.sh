@@ -6,10 +6,12 @@
 # needed), stack protector, read-only relocations bound at start-up,
 # stripped; and that it runs the dialogue in an empty root, where the
 # dialogue tests start it with chroot (another processor's program under
-# the emulator's static build, the one other file there).
+# the emulator's static build, the one other file there); the notices of
+# what it links in, and the source of its C library beside the tarball.
 #   static.sh BUILD_DIR VERSION TEST_BINARY PROCESSOR READELF OBJDUMP [LAUNCHER...]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
+here=$(cd "$(dirname "$0")" && pwd)
 build=$1 version=$2 tests=$3 processor=$4 readelf=$5 objdump=$6
 shift 6
 launcher=("$@")
@@ -27,12 +29,16 @@ drwxr-xr-x 0/0 $name/
 -rw-r--r-- 0/0 $name/CHANGELOG.md
 -rw-r--r-- 0/0 $name/LICENSE
 -rw-r--r-- 0/0 $name/README.md
+-rw-r--r-- 0/0 $name/THIRD-PARTY-NOTICES
 -rwxr-xr-x 0/0 $name/absval
 -rw-r--r-- 0/0 $name/absval.1
 LIST
 tar -xzf "$tarball" -C "$scratch"
 program=$scratch/$name/absval
 cmp -s "$scratch/$name/LICENSE" "$build/../../LICENSE" || fail "LICENSE is not the project's"
+
+echo "== the notices of what the program holds, and the C library's source"
+"$here/notices.sh" "$build/absval.map" "$scratch/$name/THIRD-PARTY-NOTICES" "$build"
 
 echo "== the program"
 "$readelf" -hldSW "$program" > "$scratch/elf"

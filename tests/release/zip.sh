@@ -3,7 +3,7 @@
 # Checks the Windows zip of a build as a Windows user would take it: its
 # checksum, its members, text files with CR LF line ends, the manual as
 # plain text, and the stripped exe with its header, the DLLs it imports,
-# its manifest and its version resource.
+# its manifest and its version resource; the notices of what it links in.
 #   zip.sh BUILD_DIR VERSION TESTS_DIR PROCESSOR OBJDUMP WINDRES DLLS_PATTERN
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -25,13 +25,14 @@ diff -u - "$scratch/members" <<'LIST' || fail "the zip holds other files"
 CHANGELOG.txt
 LICENSE.txt
 README.txt
+THIRD-PARTY-NOTICES.txt
 absval.exe
 absval.txt
 LIST
 unzip -q "$zip" -d "$scratch/zip"
 
 echo "== text files with CR LF line ends"
-for text in CHANGELOG.txt LICENSE.txt README.txt absval.txt; do
+for text in CHANGELOG.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.txt; do
     file=$scratch/zip/$text
     lines=$(wc -l < "$file")
     crlf=$(grep -c $'\r$' "$file") || fail "$text has no CR LF line end"
@@ -45,6 +46,9 @@ done
 if LC_ALL=C grep -q $'[\b\033]\\|^\\.[A-Z][a-z] ' "$scratch/zip/absval.txt"; then
     fail "absval.txt holds troff requests or terminal control characters"
 fi
+
+echo "== the notices of what the exe holds"
+"$(dirname "$0")/notices.sh" "$build/absval.map" "$scratch/zip/THIRD-PARTY-NOTICES.txt"
 
 echo "== the exe"
 exe=$scratch/zip/absval.exe

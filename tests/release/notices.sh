@@ -1,0 +1,79 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Checks the third-party notices that ship with a program against what the
+# program holds: for every file that its link map shows the linker took
+# from outside the build tree, the notices must name the Debian package
+# of that file and its version, and hold what that package's license asks
+# to be given with a binary, as this check knows it for itself (a phrase of
+# each license text and notice).  A package that it knows nothing of fails
+# it, and so does a map that shows nothing taken.  With SOURCE_DIR, the
+# C library's corresponding source must be there too, of the version
+# linked: it unpacks, and its Debian changelog's top entry is that version.
+#   notices.sh MAP NOTICES [SOURCE_DIR]
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+map=$1 notices=$2 sources=${3:-}
+[ -s "$notices" ] || fail "$notices is missing or empty"
+
+# The objects loaded whole, and the archives members were taken from.
+{
+    sed -n 's|^LOAD \(/[^ ]*\.o\)$|\1|p' "$map"
+    sed -n '/^Archive member included/,/^[A-Z]/s|^\(/[^( ]*\)(.*|\1|p' "$map"
+} | sort -u > "$scratch/files"
+[ -s "$scratch/files" ] || fail "$map shows nothing taken from a library"
+
+tr -d '\r' < "$notices" > "$scratch/notices"
+has() { # phrase...
+    local phrase
+    for phrase in "$@"; do
+        grep -qF -- "$phrase" "$scratch/notices" || fail "$notices lacks \"$phrase\" ($package)"
+    done
+}
+: > "$scratch/packages"
+while IFS= read -r file; do
+    path=$(realpath "$file")
+    owner=$(dpkg-query -S "$path") || fail "$path is of no package"
+    echo "${owner%%: *}" >> "$scratch/packages"
+done < "$scratch/files"
+sort -u "$scratch/packages" -o "$scratch/packages"
+while IFS= read -r package; do
+    version=$(dpkg-query -W -f='${Version}' "$package")
+    echo "$package $version"
+    has "$package" "$version"
+    case ${package%%:*} in
+    libc6-dev)
+        has "GNU LESSER GENERAL PUBLIC LICENSE" "Version 2.1, February 1999" \
+            "Regents of the University of California" "The ISC portions" \
+            "link absval with your version of it"
+        source_version=$(dpkg-query -W -f='${source:Version}' "$package")
+        has "glibc-$source_version.tar.gz"
+        if [ -n "$sources" ]; then
+            archive=$sources/glibc-$source_version.tar.gz
+            [ -s "$archive" ] || fail "no $archive beside the program"
+            mkdir -p "$scratch/source"
+            tar -xzf "$archive" -C "$scratch/source"
+            top=$scratch/source/glibc-$source_version
+            top_entry=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
+            [ "$top_entry" = "$source_version" ] || fail "its debian/changelog is of $top_entry"
+            [ -n "$(find "$top/debian/patches" -name '*.diff' -print -quit)" ] || fail "it holds no patches"
+            upstream=$(echo "$top"/glibc-*.tar.xz)
+            tar -tJf "$upstream" > "$scratch/upstream" || fail "$upstream does not unpack"
+            grep -q "^glibc-[0-9.]*/csu/libc-start.c$" "$scratch/upstream" || fail "$upstream is not glibc's source"
+            echo "glibc-$source_version.tar.gz: $(basename "$upstream") and debian/ of $top_entry"
+        fi
+        ;;
+    libgcc-*-dev* | gcc-mingw-w64-*)
+        has "GCC RUNTIME LIBRARY EXCEPTION" "Version 3.1, 31 March 2009" \
+            "GNU GENERAL PUBLIC LICENSE" "Version 3, 29 June 2007"
+        ;;
+    mingw-w64-*-dev)
+        # ZPL 2.1, and gdtoa's own notices: the number conversions.
+        has "Redistributions in binary form must reproduce the accompanying" \
+            "Lucent Technologies" "David M. Gay"
+        ;;
+    *)
+        fail "the program holds code of $package, and this check knows nothing of its license"
+        ;;
+    esac
+done < "$scratch/packages"
+echo "the notices hold what the licenses of $(wc -l < "$scratch/packages") packages ask"
