@@ -21,7 +21,10 @@
 #                 PARAGRAPHS FILES       the paragraphs of a
 #                                        machine-readable copyright file
 #                                        whose Files match FILES, and the
-#                                        licenses they name
+#                                        licenses they name: one that
+#                                        names a directory (dir/*), or a
+#                                        file whose name a linked archive
+#                                        member bears
 #   TEXTS       license texts reproduced whole, from
 #               /usr/share/common-licenses
 #   SOURCE      where its corresponding source is; <source> and <version>

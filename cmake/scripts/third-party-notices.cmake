@@ -140,6 +140,14 @@ foreach(file IN LISTS files)
     endif()
     list(APPEND packages_${found} ${instance})
     list(APPEND used ${found})
+    # The names of the source files the members were compiled from, as
+    # far as a member's name tells: mingw-w64 names them
+    # lib32_libmingwex_a-strtof.o for strtof.c.
+    foreach(member IN LISTS members_${id})
+        string(REGEX REPLACE "^lib(32|64)_lib[a-z0-9_]+_a-" "" stem "${member}")
+        string(REGEX REPLACE "\\.o(bj)?$" "" stem "${stem}")
+        list(APPEND stems_${found} ${stem})
+    endforeach()
 endforeach()
 if(NOT used)
     message(FATAL_ERROR "${MAP}: the program holds nothing of others, and needs no notices")
@@ -235,7 +243,9 @@ foreach(part IN LISTS parts)
         list(GET how 0 wanted)
         # Paragraphs of a machine-readable copyright file are separated by
         # empty lines; a Files field may go on over lines that start with
-        # a blank.
+        # a blank.  One that names a directory (dir/*) is taken, as a
+        # member's name does not say the directory of its source; one that
+        # names files is taken where one of them was linked.
         string(REGEX REPLACE "\n[ \t]*\n" ";" paragraphs "${text}")
         set(names)
         set(standalone)
@@ -245,7 +255,12 @@ foreach(part IN LISTS parts)
                 list(FILTER patterns EXCLUDE REGEX "^$")
                 set(take OFF)
                 foreach(pattern IN LISTS patterns)
-                    if(pattern MATCHES "${wanted}")
+                    if(NOT pattern MATCHES "${wanted}")
+                        continue()
+                    endif()
+                    get_filename_component(file "${pattern}" NAME)
+                    get_filename_component(stem "${pattern}" NAME_WE)
+                    if(file STREQUAL "*" OR stem IN_LIST stems_${part})
                         set(take ON)
                     endif()
                 endforeach()

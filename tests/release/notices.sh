@@ -67,9 +67,11 @@ while IFS= read -r package; do
             "GNU GENERAL PUBLIC LICENSE" "Version 3, 29 June 2007"
         ;;
     mingw-w64-*-dev)
-        # ZPL 2.1, and gdtoa's own notices: the number conversions.
+        # ZPL 2.1, and gdtoa's notice (the number conversions), which
+        # both ask to be given with a binary.
         has "Redistributions in binary form must reproduce the accompanying" \
-            "Lucent Technologies" "David M. Gay"
+            "Copyright: 1997-2001 Lucent Technologies" \
+            "provided that the above copyright notice appear in all"
         ;;
     *)
         fail "the program holds code of $package, and this check knows nothing of its license"
