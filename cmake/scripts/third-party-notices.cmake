@@ -30,6 +30,7 @@ include(${PARTS})
 
 # Sets <out> to <text> broken into lines of at most 72 characters.
 function(wrap out text)
+    encode(text "${text}")
     string(REGEX REPLACE "[ \n]+" ";" words "${text}")
     set(result "")
     set(line "")
@@ -44,7 +45,8 @@ function(wrap out text)
             string(APPEND line " ${word}")
         endif()
     endforeach()
-    set(${out} "${result}${line}\n" PARENT_SCOPE)
+    decode(result "${result}${line}\n")
+    set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
 # A text made safe to split into a CMake list at its line ends or empty
