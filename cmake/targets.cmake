@@ -51,8 +51,10 @@ set(windows_common
         Hostile.TenMegabytesOfFractionDigits "mingw-w64's scanf reads a fraction in quadratic time"
     IMPORTS system_dlls_only "^(KERNEL32|msvcrt)\\.dll$"
     # mingw's own printf and scanf, not the C runtime's, whose "1.#QNAN0"
-    # is not the dialogue's "nan"
-    FORBIDDEN_SYMBOLS "^_*v?f?(printf|scanf)$")
+    # is not the dialogue's "nan".  The runtime's own error reports
+    # (_matherr, __report_error) write to stderr with the C runtime's
+    # fprintf and vfprintf, which no text of the dialogue goes through.
+    FORBIDDEN_SYMBOLS "^_*v?(printf|scanf)$")
 
 absval_target(native
     PRESET default

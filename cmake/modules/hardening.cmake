@@ -57,9 +57,16 @@ function(absval_harden target)
         target_compile_options(${target} PRIVATE
             "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     endif()
-    check_cxx_compiler_flag(-Werror=format-security ABSVAL_HAS_FORMAT_SECURITY)
-    if(ABSVAL_HAS_FORMAT_SECURITY)
+    # Probed with -Wformat: GCC ignores -Werror=format-security without it,
+    # and says so, which fails the probe.
+    set(CMAKE_REQUIRED_FLAGS -Wformat)
+    check_cxx_compiler_flag(-Werror=format-security ABSVAL_HAS_FORMAT_CHECKS)
+    unset(CMAKE_REQUIRED_FLAGS)
+    if(ABSVAL_HAS_FORMAT_CHECKS)
         target_compile_options(${target} PRIVATE -Wformat -Werror=format-security)
+    else()
+        message(WARNING "${CMAKE_CXX_COMPILER} does not take -Wformat -Werror=format-security: "
+            "the program is compiled without it")
     endif()
     if(NOT link_flags MATCHES "[ ,]-?z[, ]?(no)?relro[ ,]")
         absval_link_option(${target} LINKER:-z,relro)

@@ -70,9 +70,15 @@ grep -q "^absval $version  " "$scratch/manual" || fail "the manual page does not
 
 echo "== lintian"
 # The maintainer address is a setting until the project has a public one.
+status=0
 lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental \
-    --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" 2>/dev/null | tee "$scratch/lintian"
-test ! -s "$scratch/lintian" || fail "lintian reports tags"
+    --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" > "$scratch/lintian.all" 2>&1 ||
+    status=$?
+# All it says, but that it runs as root.
+grep -vxF "running with root privileges is not recommended!" "$scratch/lintian.all" > "$scratch/lintian" || true
+cat "$scratch/lintian"
+test ! -s "$scratch/lintian" || fail "lintian reports these"
+[ "$status" = 0 ] || fail "lintian failed (status $status)"
 
 echo "== hardening"
 program=$scratch/deb/usr/bin/absval
@@ -121,5 +127,4 @@ fi
 echo "== the packaged program runs the dialogue"
 words=()
 for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
-[ ${#words[@]} -eq 0 ] || words+=(--time-scale=3)
-"$tests" --program="$program" "${words[@]}" --gtest_filter='Dialogue.*:Terminal.*:Hostile.*' --gtest_brief=1
+dialogue_tests "$tests" 'Dialogue.*:Terminal.*:Hostile.*' --program="$program" "${words[@]}"

@@ -22,7 +22,11 @@ rm -rf "$work"
 mkdir -p "$work"
 unpacked=$scratch/unpacked # outside the source tree and any repository in it
 mkdir "$unpacked"
-if git -C "$unpacked" rev-parse 2> /dev/null; then fail "$unpacked is inside a git repository"; fi
+status=0
+git -C "$unpacked" rev-parse > /dev/null 2> "$scratch/rev-parse" || status=$?
+[ "$status" != 0 ] || fail "$unpacked is inside a git repository"
+grep -q "not a git repository" "$scratch/rev-parse" ||
+    fail "git rev-parse failed (status $status): $(cat "$scratch/rev-parse")"
 
 # The words that run a command where no git can be run: in a mount
 # namespace of its own (as root, or as a user mapped to root), every git

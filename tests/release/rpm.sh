@@ -87,13 +87,19 @@ test ! -s "$scratch/verify" || fail "the installed files differ from the package
 "$here/notices.sh" "$build/absval.map" "$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
 words=()
 for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
-[ ${#words[@]} -eq 0 ] || words+=(--time-scale=3)
-"$tests" --program="$root/usr/bin/absval" "${words[@]}" --gtest_filter='Dialogue.*:Hostile.*' --gtest_brief=1
+dialogue_tests "$tests" 'Dialogue.*:Hostile.*' --program="$root/usr/bin/absval" "${words[@]}"
 rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
 find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
 test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"
 for dir in usr/share/doc/absval usr/share/licenses/absval; do
     [ ! -e "$root/$dir" ] || fail "erasing left /$dir behind"
 done
-if rpm "${options[@]}" -q absval > /dev/null 2>> "$scratch/rpm.log"; then fail "absval is still installed"; fi
+# rpm -q says "not installed" with status 1; anything else is a failure of rpm.
+status=0
+rpm "${options[@]}" -q absval > "$scratch/query" 2>> "$scratch/rpm.log" || status=$?
+case $status:$(cat "$scratch/query") in
+0:*) fail "absval is still installed" ;;
+"1:package absval is not installed") ;;
+*) fail "rpm -q failed (status $status): $(cat "$scratch/query") $(tail -n 3 "$scratch/rpm.log")" ;;
+esac
 echo "installed, verified, ran, erased"

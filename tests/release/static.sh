@@ -71,8 +71,8 @@ if [ ${#launcher[@]} -gt 0 ]; then
     emulator=$(command -v "$(basename "${launcher[0]}")-static") ||
         fail "no static build of ${launcher[0]} (qemu-user-static) to run the program in an empty root"
     cp "$emulator" "$root/emulator"
-    words+=(--launcher=/emulator --time-scale=3)
+    words+=(--launcher=/emulator)
 fi
 ls -A "$root"
 [ "$(id -u)" = 0 ] || words=(--launcher=unshare --launcher=--user --launcher=--map-root-user "${words[@]}")
-"$tests" --program=/absval "${words[@]}" --gtest_filter='Dialogue.*:Terminal.*:Hostile.*' --gtest_brief=1
+dialogue_tests "$tests" 'Dialogue.*:Terminal.*:Hostile.*' --program=/absval "${words[@]}"

@@ -4,10 +4,10 @@
 # checksum, its members, text files with CR LF line ends, the manual as
 # plain text, and the stripped exe with its header, the DLLs it imports,
 # its manifest and its version resource; the notices of what it links in.
-#   zip.sh BUILD_DIR VERSION TESTS_DIR PROCESSOR OBJDUMP WINDRES DLLS_PATTERN
+#   zip.sh BUILD_DIR VERSION TESTS_DIR PROCESSOR OBJDUMP WINDRES DLLS_PATTERN FORBIDDEN_SYMBOLS
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build=$1 version=$2 tests=$3 processor=$4 objdump=$5 windres=$6 dlls=$7
+build=$1 version=$2 tests=$3 processor=$4 objdump=$5 windres=$6 dlls=$7 forbidden=$8
 case $processor in
 i686) system=win32 kind="PE32 executable (console) Intel 80386" ;;
 x86_64) system=win64 kind="PE32+ executable (console) x86-64" ;;
@@ -59,6 +59,7 @@ echo "absval.exe: $size bytes"
 [ "$size" -le 102400 ] || fail "absval.exe is larger than 100 KB"
 "$objdump" -t "$exe" > "$scratch/symbols"
 grep -q "no symbols" "$scratch/symbols" || fail "absval.exe is not stripped"
-cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$dlls" -P "$tests/imports.cmake"
+cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$dlls" "-DFORBIDDEN_SYMBOLS=$forbidden" \
+    -P "$tests/imports.cmake"
 cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION="$version" \
     -DPROCESSOR="$processor" -P "$tests/exe.cmake"
