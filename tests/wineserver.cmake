@@ -1,7 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Starts or stops the persistent wineserver that a Windows target's tests
-# share, with the Wine prefix that their environment names.
-#   cmake -DEMULATOR=wine -DENVIRONMENT="WINEPREFIX=dir;..." -DACTION=start|stop -P wineserver.cmake
+# share, with the Wine prefix that their environment names.  A Wine that
+# is installed but cannot start (a part of it missing) is no failure of
+# the program: the start says why, with HINT, and is skipped; the
+# launcher's probe then says the same to every test.  With REQUIRE_ALL it
+# fails.
+#   cmake -DEMULATOR=wine -DENVIRONMENT="WINEPREFIX=dir;..." -DACTION=start|stop
+#         [-DHINT=text] [-DREQUIRE_ALL=ON] -P wineserver.cmake
 foreach(setting IN LISTS ENVIRONMENT)
     string(REGEX MATCH "^([^=]+)=(.*)$" _ "${setting}")
     set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
@@ -42,7 +47,16 @@ if(ACTION STREQUAL "start")
     endif()
     if(NOT status EQUAL 0)
         file(READ ${log} errors)
-        message(FATAL_ERROR "wineboot --init failed (${status}):\n${errors}")
+        string(STRIP "${errors}" errors)
+        string(REGEX REPLACE ".*\n" "" last_error "${errors}")
+        set(why "${EMULATOR} wineboot --init failed (status ${status}: ${last_error})")
+        if(HINT)
+            string(APPEND why "; ${HINT}")
+        endif()
+        if(REQUIRE_ALL)
+            message(FATAL_ERROR "${why}\n${errors}")
+        endif()
+        message("skipped: ${why}")
     endif()
 elseif(ACTION STREQUAL "stop")
     execute_process(COMMAND ${WINESERVER} -k)
