@@ -67,14 +67,14 @@ absval_target(windows
     PRESET mingw-i686
     HINT "32-bit Windows programs need wine32:i386 (dpkg --add-architecture i386)"
     ${windows_common}
-    PACKAGES zip)
+    PACKAGES zip msi)
 
 absval_target(win64
     TOOLCHAIN mingw-x86_64.cmake
     PRESET mingw-x86_64
     HINT "64-bit Windows programs need wine64"
     ${windows_common}
-    PACKAGES zip-win64)
+    PACKAGES zip-win64 msi-win64)
 
 absval_target(arm64
     TOOLCHAIN aarch64-linux-gnu.cmake

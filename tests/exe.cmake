@@ -18,8 +18,10 @@ if(NOT status EQUAL 0)
 endif()
 if(PROCESSOR STREQUAL "i686")
     set(magic "010b\t(PE32)")
+    set(architecture x86)
 elseif(PROCESSOR STREQUAL "x86_64")
     set(magic "020b\t(PE32+)")
+    set(architecture amd64)
     # A 64-bit program may be placed anywhere in its address space.
     expect("${header}" "PE header" "\t\t\t\t\tHIGH_ENTROPY_VA\n")
 else()
@@ -38,6 +40,7 @@ if(NOT status EQUAL 0)
 endif()
 expect("${rc}" "application manifest"
     "\n1 24 /* RT_MANIFEST */\n"
+    "processorArchitecture=\"\"${architecture}\"\""
     "<requestedExecutionLevel level=\"\"asInvoker\"\" uiAccess=\"\"false\"\"/>"
     "<supportedOS Id=\"\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"\"/>" # Vista
     "<supportedOS Id=\"\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"\"/>" # 7

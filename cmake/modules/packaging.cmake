@@ -24,12 +24,49 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/archive-in-order.cmake)
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        set(CPACK_SYSTEM_NAME win64)
+    set(CPACK_SYSTEM_NAME ${ABSVAL_WINDOWS_NAME})
+    # The zip unpacks into one folder, absval-VERSION-win64.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    # The installer, absval-VERSION-win64.msi: cpack's External generator
+    # stages the files, cmake/scripts/msi.cmake makes it with wixl.  Its
+    # codes are name-based UUIDs in absval's own namespace, never random:
+    # the upgrade code of a platform stays the same from version to
+    # version (never change the namespace or its names), the product and
+    # package codes are the version's, and the components' stay with their
+    # files.
+    set(namespace fda0c919-13f1-486f-80c6-96e435716e2c)
+    set(platform ${ABSVAL_MSI_PLATFORM})
+    string(UUID ABSVAL_MSI_UPGRADE_CODE NAMESPACE ${namespace} NAME "upgrade ${platform}" TYPE SHA1 UPPER)
+    string(UUID ABSVAL_MSI_PRODUCT_CODE NAMESPACE ${namespace}
+        NAME "product ${PROJECT_VERSION} ${platform}" TYPE SHA1 UPPER)
+    string(UUID CPACK_ABSVAL_MSI_PACKAGE_CODE NAMESPACE ${namespace}
+        NAME "package ${PROJECT_VERSION} ${platform}" TYPE SHA1 UPPER)
+    string(UUID ABSVAL_MSI_PROGRAM_COMPONENT NAMESPACE ${namespace}
+        NAME "component program ${platform}" TYPE SHA1 UPPER)
+    string(UUID ABSVAL_MSI_START_MENU_COMPONENT NAMESPACE ${namespace}
+        NAME "component start menu ${platform}" TYPE SHA1 UPPER)
+    # The summary's platform is Intel for a 32-bit package.
+    if(platform STREQUAL "x64")
+        set(ABSVAL_MSI_PROGRAM_FILES ProgramFiles64Folder)
+        set(ABSVAL_MSI_WIN64 yes)
+        set(CPACK_ABSVAL_MSI_TEMPLATE "x64;1033")
     else()
-        set(CPACK_SYSTEM_NAME win32)
+        set(ABSVAL_MSI_PROGRAM_FILES ProgramFilesFolder)
+        set(ABSVAL_MSI_WIN64 no)
+        set(CPACK_ABSVAL_MSI_TEMPLATE "Intel;1033")
     endif()
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    configure_file(cmake/templates/absval.wxs.in absval.wxs @ONLY)
+    find_program(WIXL wixl)
+    find_program(MSIBUILD msibuild)
+    find_program(FAKETIME faketime)
+    set(CPACK_ABSVAL_WIXL ${WIXL})
+    set(CPACK_ABSVAL_MSIBUILD ${MSIBUILD})
+    set(CPACK_ABSVAL_FAKETIME ${FAKETIME})
+    set(CPACK_ABSVAL_WXS ${CMAKE_CURRENT_BINARY_DIR}/absval.wxs)
+    set(CPACK_ABSVAL_MSI_PLATFORM ${platform})
+    set(CPACK_ABSVAL_MSI_SUBJECT "absval ${PROJECT_VERSION}")
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/scripts/msi.cmake)
 elseif(ABSVAL_STATIC)
     set(CPACK_GENERATOR TGZ RPM)
     # One package for RHEL, Alma and Rocky 8 and 9, Fedora and openSUSE:

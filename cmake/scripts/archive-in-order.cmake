@@ -6,23 +6,27 @@
 # owners and their access and change times.  Make the package again from
 # the same files: in sorted order, every member time at SOURCE_DATE_EPOCH
 # (in UTC, as cpack's TZ is), owned by root; a zip with Info-ZIP and no
-# extra fields, a tarball with GNU tar and gzip without a name or time.
+# extra fields, a tarball with GNU tar and gzip without a name or time;
+# each in its one top folder.
 if(CPACK_GENERATOR STREQUAL "ZIP")
     find_program(ZIP zip REQUIRED)
     find_program(TOUCH touch REQUIRED)
-    file(GLOB members LIST_DIRECTORIES false RELATIVE ${CPACK_TEMPORARY_DIRECTORY}
-        ${CPACK_TEMPORARY_DIRECTORY}/*)
+    # The top folder, then what it holds.
+    get_filename_component(top ${CPACK_TEMPORARY_DIRECTORY} NAME)
+    get_filename_component(stage ${CPACK_TEMPORARY_DIRECTORY} DIRECTORY)
+    file(GLOB members LIST_DIRECTORIES false RELATIVE ${stage} ${CPACK_TEMPORARY_DIRECTORY}/*)
     list(SORT members)
+    list(PREPEND members ${top}/)
     execute_process(
         COMMAND ${TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} -- ${members}
         COMMAND_ERROR_IS_FATAL ANY
-        WORKING_DIRECTORY ${CPACK_TEMPORARY_DIRECTORY})
+        WORKING_DIRECTORY ${stage})
     foreach(zip IN LISTS CPACK_PACKAGE_FILES)
         file(REMOVE ${zip})
         execute_process(
             COMMAND ${ZIP} -q -X -9 ${zip} -- ${members}
             COMMAND_ERROR_IS_FATAL ANY
-            WORKING_DIRECTORY ${CPACK_TEMPORARY_DIRECTORY})
+            WORKING_DIRECTORY ${stage})
     endforeach()
 elseif(CPACK_GENERATOR STREQUAL "TGZ")
     find_program(TAR NAMES gtar tar REQUIRED)

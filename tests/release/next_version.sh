@@ -7,7 +7,8 @@
 # version at its next build, with no explicit configure, and the package
 # checks of the release pass for the new version.  The Debian and RPM
 # packages of this machine's processor upgrade from the version before:
-# the .deb under piuparts, the RPM in a scratch root.
+# the .deb under piuparts, the RPM in a scratch root, the MSIs under Wine
+# (msi_upgrade.sh), which also refuse to go back.
 #   next_version.sh SOURCE_DIR WORK_DIR VERSION DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -34,10 +35,15 @@ for pair in "${upgrades[@]}"; do
         cpack --preset "$package"
     } >> "$work/first.log"
 done
-cp build/*/absval_"$version"_*.deb build/*/absval-"$version"-1.*.rpm "$work/previous/"
+cp build/*/absval_"$version"_*.deb build/*/absval-"$version"-1.*.rpm build/*/absval-"$version"-win*.msi \
+    "$work/previous/"
 ls "$work/previous"
 
-next=${version%.*}.$((${version##*.} + 1))
+# The next patch release: Windows Installer compares the first three
+# fields of a version, so a release that moves only the fourth would not
+# upgrade the MSI.
+IFS=. read -r major minor patch _ <<< "$version"
+next=$major.$minor.$((patch + 1)).0
 # A minute after the last commit, and so never in the future, which
 # rpmlint would report of the RPM's changelog.
 epoch=$(($(git log -1 --format=%ct) + 60))
@@ -91,4 +97,10 @@ for old in "$work/previous"/*.rpm; do
     find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
     test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"
     echo "$installed: installed over $version, verified, ran, erased"
+done
+
+for old in "$work/previous"/*.msi; do
+    new=$(echo "$packages"/*/"$(basename "${old/-${version}-/-${next}-}")")
+    echo "== $(basename "$old") upgrades to $(basename "$new") under Wine"
+    "$here/msi_upgrade.sh" "$old" "$new" "$version" "$next"
 done

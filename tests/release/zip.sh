@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Checks the Windows zip of a build as a Windows user would take it: its
-# checksum, its members, text files with CR LF line ends, the manual as
-# plain text, and the stripped exe with its header, the DLLs it imports,
+# checksum, its members in one folder, text files with CR LF line ends, a
+# README for Windows users, the manual as plain text, and the stripped exe with its header, the DLLs it imports,
 # its manifest and its version resource; the notices of what it links in.
 #   zip.sh BUILD_DIR VERSION TESTS_DIR PROCESSOR OBJDUMP WINDRES DLLS_PATTERN FORBIDDEN_SYMBOLS
 # shellcheck source=common.sh
@@ -13,23 +13,26 @@ i686) system=win32 kind="PE32 executable (console) Intel 80386" ;;
 x86_64) system=win64 kind="PE32+ executable (console) x86-64" ;;
 *) fail "no Windows zip known for the processor $processor" ;;
 esac
-name=absval-$version-$system.zip
+top=absval-$version-$system
+name=$top.zip
 zip=$build/$name
 
 echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.sha256")
 
-echo "== the members, in this order"
+echo "== the members, in this order, in one folder"
 unzip -Z1 "$zip" > "$scratch/members"
-diff -u - "$scratch/members" <<'LIST' || fail "the zip holds other files"
-CHANGELOG.txt
-LICENSE.txt
-README.txt
-THIRD-PARTY-NOTICES.txt
-absval.exe
-absval.txt
+diff -u - "$scratch/members" <<LIST || fail "the zip holds other files"
+$top/
+$top/CHANGELOG.txt
+$top/LICENSE.txt
+$top/README.txt
+$top/THIRD-PARTY-NOTICES.txt
+$top/absval.exe
+$top/absval.txt
 LIST
-unzip -q "$zip" -d "$scratch/zip"
+unzip -q "$zip" -d "$scratch/unpacked"
+ln -s "$scratch/unpacked/$top" "$scratch/zip"
 
 echo "== text files with CR LF line ends"
 for text in CHANGELOG.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.txt; do
@@ -39,6 +42,15 @@ for text in CHANGELOG.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.
     if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$text: $crlf of $lines lines end in CR LF"; fi
 done
 grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
+# The README is for Windows users: the version, the dialogue, how to start
+# and check it; nothing of building or of Linux packages.
+for line in "absval $version for Windows" "C:\\absval> absval.exe" " geef de waarde van een reeel getal " \
+            "certutil -hashfile $name SHA256" "absval-$version-$system.msi"; do
+    grep -qF -- "$line" "$scratch/zip/README.txt" || fail "README.txt has no \"$line\""
+done
+if grep -nwE "apt|apt-get|dpkg|cmake|rpm|sudo" "$scratch/zip/README.txt"; then
+    fail "README.txt speaks of Linux or of building"
+fi
 # The manual page as plain text: its sections, no troff, no overstriking.
 for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES; do
     grep -q "^$section"$'\r$' "$scratch/zip/absval.txt" || fail "absval.txt has no $section"

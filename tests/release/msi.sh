@@ -1,0 +1,108 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Checks the Windows installer of a build as Windows would take it: its
+# checksum; its tables, read with msitools (the product, its version and
+# vendor, the upgrade code, which must never change for a platform, the
+# install folder, the files, the Start menu shortcut); then, under Wine in
+# a 64-bit prefix of its own, a silent install (the files, the shortcut,
+# the entry in Add or remove programs), the installed program passing the
+# dialogue tests, and an uninstall that leaves nothing of absval behind.
+# WINE64 is the 64-bit Wine loader that makes the prefix.
+#   msi.sh BUILD_DIR VERSION TEST_BINARY PROCESSOR WINE64 FILTER LAUNCHER...
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+build=$1 version=$2 tests=$3 processor=$4 wine64=$5 filter=$6
+shift 6
+launcher=("$@")
+case $processor in
+x86_64) system=win64 platform=x64 template="x64;1033" folder="Program Files"
+    upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}" ;;
+i686) system=win32 platform=x86 template="Intel;1033" folder="Program Files (x86)"
+    upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}" ;;
+*) fail "no Windows installer known for the processor $processor" ;;
+esac
+name=absval-$version-$system.msi
+msi=$build/$name
+
+echo "== the checksum"
+(cd "$build" && sha256sum -c "$name.sha256")
+
+echo "== the tables"
+msiinfo suminfo "$msi" | tee "$scratch/suminfo"
+for line in "Subject: absval $version" "Author: absval developers" "Template: $template"; do
+    grep -qxF "$line" "$scratch/suminfo" || fail "the summary has no $line"
+done
+msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' 'NR > 3 { print $1 "=" $2 }' > "$scratch/properties"
+for property in ProductName=absval ProductVersion="$version" "Manufacturer=absval developers" \
+                UpgradeCode="$upgrade_code"; do
+    # The upgrade code of a platform never changes, or the next version
+    # would not replace this one.
+    grep -qxF "$property" "$scratch/properties" || fail "the installer's properties have no $property"
+done
+product_code=$(sed -n 's/^ProductCode=//p' "$scratch/properties")
+# A later version installed refuses this one, saying so.
+msiinfo export "$msi" LaunchCondition | tr -d '\r' > "$scratch/conditions"
+grep -qxF "NOT WIX_DOWNGRADE_DETECTED	A later version of absval is already installed. Remove it first to install this one." \
+    "$scratch/conditions" || fail "no refusal of a downgrade: $(cat "$scratch/conditions")"
+[[ $product_code =~ ^\{[0-9A-F-]{36}\}$ ]] || fail "ProductCode is $product_code"
+msiinfo export "$msi" Directory | tr -d '\r' > "$scratch/directories"
+grep -qP "^INSTALLDIR\t(ProgramFiles64Folder|ProgramFilesFolder)\tabsval$" "$scratch/directories" ||
+    fail "no INSTALLDIR absval under Program Files: $(cat "$scratch/directories")"
+if [ $platform = x64 ]; then program_files=ProgramFiles64Folder; else program_files=ProgramFilesFolder; fi
+grep -qP "^INSTALLDIR\t$program_files\t" "$scratch/directories" || fail "INSTALLDIR is not in $program_files"
+msiinfo export "$msi" File | tr -d '\r' | awk -F '\t' 'NR > 3 { print $3 }' | LC_ALL=C sort > "$scratch/files"
+diff -u - "$scratch/files" <<'LIST' || fail "the installer holds other files"
+LICENSE.txt
+README.txt
+THIRD-PARTY-NOTICES.txt
+absval.exe
+absval.txt
+LIST
+msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 3 { print $2, $3, $5 }' > "$scratch/shortcuts"
+[ "$(cat "$scratch/shortcuts")" = "ProgramMenuFolder absval [INSTALLDIR]absval.exe" ] ||
+    fail "the shortcuts are: $(cat "$scratch/shortcuts")"
+echo "$name: absval $version by absval developers, $product_code, upgrade code $upgrade_code"
+
+echo "== installed, run and removed under Wine, in a 64-bit prefix"
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2> /dev/null || true; rm -rf "$scratch"' EXIT
+"$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
+msiexec() { # /i|/x FILE
+    local file status=0
+    file=$("$wine64" winepath -w "$2")
+    "$wine64" msiexec "$1" "$file" /qn > "$scratch/msiexec.log" 2>&1 || status=$?
+    [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec $1 $2 failed (status $status)"; }
+}
+# A 32-bit installer's keys are in the 32-bit view of the registry.
+software='HKLM\Software'
+[ $platform = x64 ] || software='HKLM\Software\Wow6432Node'
+uninstall_key="$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
+our_key="$software\\absval"
+# InstallScope perMachine sets ALLUSERS=1, for which Windows takes the
+# Start menu of all users; Wine 8 takes the user's.
+shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/absval.lnk"
+           "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/absval.lnk")
+installed="$WINEPREFIX/drive_c/$folder/absval"
+
+msiexec /i "$msi"
+(cd "$installed" && LC_ALL=C ls) > "$scratch/installed"
+diff -u "$scratch/files" "$scratch/installed" || fail "C:\\$folder\\absval holds other files"
+shortcut=
+for file in "${shortcuts[@]}"; do
+    if [ -f "$file" ]; then shortcut=$file; fi
+done
+[ -n "$shortcut" ] || fail "no Start menu shortcut absval.lnk"
+"$wine64" reg query "$uninstall_key" > "$scratch/uninstall" 2>&1 || { cat "$scratch/uninstall"; fail "no uninstall entry $uninstall_key"; }
+tr -d '\r' < "$scratch/uninstall" | tee "$scratch/entry"
+for value in "DisplayName	REG_SZ	absval" "DisplayVersion	REG_SZ	$version" "Publisher	REG_SZ	absval developers"; do
+    grep -qP "^ +${value//	/ +}$" "$scratch/entry" || fail "the uninstall entry has no $value"
+done
+"$wine64" reg query "$our_key" > /dev/null || fail "no $our_key, the Start menu entry's key"
+dialogue_tests "$tests" "$filter" --program="$installed/absval.exe" "${launcher[@]/#/--launcher=}"
+
+msiexec /x "$msi"
+[ ! -e "$installed" ] || fail "removing it left $installed: $(ls "$installed")"
+[ ! -e "$shortcut" ] || fail "removing it left the shortcut $shortcut"
+if "$wine64" reg query "$uninstall_key" > /dev/null 2>&1; then fail "removing it left $uninstall_key"; fi
+if "$wine64" reg query "$our_key" > /dev/null 2>&1; then fail "removing it left $our_key"; fi
+echo "installed into $folder/absval with a Start menu entry and an uninstall entry, ran, removed"

@@ -1,0 +1,75 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The installer of the next version replaces the one before, under Wine in
+# a 64-bit prefix of its own: after it, Add or remove programs holds one
+# entry of absval, of the new version, and the installed files are the new
+# version's; the installer of the version before then refuses to go back
+# (Windows Installer's fatal error, 1603) and changes nothing; removing the
+# new version leaves nothing behind.  ABSVAL_WINE64 is the 64-bit loader.
+#   msi_upgrade.sh OLD_MSI NEW_MSI OLD_VERSION NEW_VERSION
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+old=$1 new=$2 old_version=$3 new_version=$4
+wine64=${ABSVAL_WINE64:?the 64-bit Wine loader}
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2> /dev/null || true; rm -rf "$scratch"' EXIT
+"$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
+
+for msi in "$old" "$new"; do
+    msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductCode" { print $2 }'
+done > "$scratch/codes"
+{ read -r old_code; read -r new_code; } < "$scratch/codes"
+if [ -z "$old_code" ] || [ -z "$new_code" ] || [ "$old_code" = "$new_code" ]; then
+    fail "the product codes are \"$old_code\" and \"$new_code\""
+fi
+case $new in
+*-win64.msi) software='HKLM\Software' folder="Program Files" ;;
+*) software='HKLM\Software\Wow6432Node' folder="Program Files (x86)" ;;
+esac
+uninstall="$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+readme="$WINEPREFIX/drive_c/$folder/absval/README.txt"
+# Sets entries to the product codes of absval that Add or remove programs
+# lists.
+list_entries() {
+    "$wine64" reg query "$uninstall" | tr -d '\r' > "$scratch/uninstall"
+    entries=$(grep -oF -e "$old_code" -e "$new_code" "$scratch/uninstall" | sort | tr '\n' ' ') || true
+    entries=${entries% }
+}
+# Sets status to msiexec's.
+msiexec() { # /i|/x MSI
+    local file
+    file=$("$wine64" winepath -w "$2")
+    status=0
+    "$wine64" msiexec "$1" "$file" /qn > "$scratch/msiexec.log" 2>&1 || status=$?
+}
+
+msiexec /i "$old"
+[ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "$old does not install ($status)"; }
+list_entries
+[ "$entries" = "$old_code" ] || fail "after installing $old_version: $entries"
+msiexec /i "$new"
+[ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "$new does not install over $old_version ($status)"; }
+list_entries
+[ "$entries" = "$new_code" ] || fail "after the upgrade, Add or remove programs lists $entries"
+"$wine64" reg query "$uninstall\\$new_code" /v DisplayVersion | tr -d '\r' > "$scratch/version"
+grep -q "REG_SZ *$new_version$" "$scratch/version" || fail "the entry is not of $new_version: $(cat "$scratch/version")"
+head -n 1 "$readme" | grep -q "^absval $new_version for Windows" || fail "the installed files are not $new_version's"
+echo "$old_version replaced by $new_version: one entry, $new_code"
+
+# Windows Installer's 1603, of which Wine's exit status keeps the low byte.
+msiexec /i "$old"
+case $status in
+1603 | 67) ;;
+*) cat "$scratch/msiexec.log"; fail "installing $old_version over $new_version ended with $status, not 1603" ;;
+esac
+list_entries
+[ "$entries" = "$new_code" ] || fail "the refused downgrade changed the entries: $entries"
+head -n 1 "$readme" | grep -q "^absval $new_version for Windows" || fail "the refused downgrade changed the files"
+echo "$old_version over $new_version: refused, nothing changed"
+
+msiexec /x "$new"
+[ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec /x failed ($status)"; }
+list_entries
+[ -z "$entries" ] || fail "removing it left $entries"
+[ ! -e "$WINEPREFIX/drive_c/$folder/absval" ] || fail "removing it left $folder/absval"
+echo "removed, nothing left"
