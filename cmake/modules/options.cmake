@@ -12,7 +12,7 @@ option(ABSVAL_C_LIBRARY_SOURCE
     "Pack the source of the C library that a static program links, from glibc-source" ON)
 option(ABSVAL_INSTALL_LICENSE
     "cmake --install puts LICENSE (and a static program's notices) in share/licenses/absval" ON)
-set(ABSVAL_PACKAGE_CONTACT "absval developers <absval@localhost>" CACHE STRING
+set(ABSVAL_PACKAGE_CONTACT "${ABSVAL_VENDOR} <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
 
 if(DEFINED ENV{CI} AND "$ENV{CI}")

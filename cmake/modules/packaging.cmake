@@ -4,7 +4,7 @@
 # a static Linux build (TGZ, RPM); a zip of a Windows build (ZIP).
 set(CPACK_PACKAGE_NAME absval)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "absval developers")
+set(CPACK_PACKAGE_VENDOR "${ABSVAL_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${ABSVAL_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[absval is a small console dialogue. It asks, in Dutch, for a real

@@ -1,0 +1,58 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Installs on Debian, as root, what absval's builds and checks need, and
+# the Dutch locale that a test runs the program in: the packages of the
+# whole test suite, and with --release also those of the release checks.
+# Installs only what is missing; prints the lists with --list.
+#   tools/debian-packages.sh [--release] [--list]
+set -euo pipefail
+
+# The native build and its tests, with GCC and with Clang; the cross
+# builds for 32- and 64-bit Windows and Wine to run them; the cross build
+# for arm64, qemu to run it, the arm64 C library that its package's
+# Depends come from and the static one that the static arm64 program
+# links; the terminal emulator library of the screen tests; the manual's
+# check; the checks of the shell scripts and of every file's license.
+tests=(cmake make g++ clang libgtest-dev valgrind binutils file pkgconf libvterm-dev
+       g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64
+       g++-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64
+       man-db groff-base locales shellcheck reuse)
+# What the packages are made and checked with: git for the source tarball,
+# Debian's, RPM's and Windows' packaging tools and their linters, a static
+# qemu for an empty root, the clean Debian root the .deb is tried in,
+# debhelper for a packager's build of the tarball, the C library's source
+# that ships beside the static programs, faketime, and gpg for the
+# release's signature.
+release=(git dpkg-dev gzip tar zip unzip lintian devscripts rpm rpmlint
+         qemu-user-static piuparts mmdebstrap debhelper glibc-source
+         wixl msitools faketime util-linux gnupg gpgv)
+
+packages=("${tests[@]}")
+list=no
+for word in "$@"; do
+    case $word in
+    --release) packages+=("${release[@]}") ;;
+    --list) list=yes ;;
+    *) echo "usage: $0 [--release] [--list]" >&2; exit 2 ;;
+    esac
+done
+if [ $list = yes ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2> /dev/null) || status=
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    dpkg --add-architecture i386
+    dpkg --add-architecture arm64
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A Dutch locale, in which the program must still write the decimal point.
+locales=$(locale -a)
+grep -qx 'nl_NL\.utf8' <<< "$locales" || localedef -i nl_NL -c -f UTF-8 nl_NL.UTF-8
