@@ -88,7 +88,7 @@ inline void play(const Case &c, const View &view = pipes, Options options = {})
 	};
 	std::string transcript = prompt;
 	std::string expected = view.expected(transcript);
-	ASSERT_EQ(shows(expected), expected);
+	ASSERT_EQ(shows(expected), expected) << run.timed_out();
 	ASSERT_TRUE(run.waiting()) << "ended before the number was typed";
 	for (const Step &s : c.steps) {
 		if (s.typed) {
@@ -100,7 +100,8 @@ inline void play(const Case &c, const View &view = pipes, Options options = {})
 		}
 		transcript += s.shown;
 		expected = view.expected(transcript);
-		ASSERT_EQ(shows(expected), expected) << "after typing " << testing::PrintToString(s.typed);
+		ASSERT_EQ(shows(expected), expected)
+			<< "after typing " << testing::PrintToString(s.typed) << "; " << run.timed_out();
 		if (s.after == After::Waits) {
 			ASSERT_TRUE(run.waiting()) << "ended after typing " << testing::PrintToString(s.typed);
 		} else {

@@ -13,14 +13,14 @@ TEST(Dialogue, MessagesAreExactToTheByte)
 {
 	Session run;
 	std::string prompt_bytes = with_line_ends(" geef de waarde van een reeel getal \n ");
-	EXPECT_EQ(run.read_until(prompt_bytes), prompt_bytes);
+	ASSERT_EQ(run.read_until(prompt_bytes), prompt_bytes) << run.timed_out();
 	EXPECT_TRUE(run.waiting());
 
 	run.type("-3.25\n");
 	std::string all = prompt_bytes + with_line_ends(" de ingetikte waarde van x is : -3.250000 \n"
 							 " De absolute waarde is : 3.250000 \n"
 							 "type enter to continue");
-	EXPECT_EQ(run.read_until(all), all);
+	ASSERT_EQ(run.read_until(all), all) << run.timed_out();
 	EXPECT_TRUE(run.waiting());
 
 	run.type("\n");

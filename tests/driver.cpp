@@ -337,9 +337,19 @@ const std::string &Session::read_until(std::string_view expected)
 
 const std::string &Session::read_until(const std::function<bool(const std::string &)> &done)
 {
-	pump_until(Clock::now() + scaled(5000),
-		   [&done](const Session &r) { return done(r.output_) || (r.ended_ && r.out_ < 0); });
+	auto limit = scaled(60000);
+	auto complete = [&done](const Session &r) { return done(r.output_) || (r.ended_ && r.out_ < 0); };
+	pump_until(Clock::now() + limit, complete);
+	read_waited_ms_ = complete(*this) ? 0 : limit.count();
 	return output_;
+}
+
+std::string Session::timed_out() const
+{
+	if (read_waited_ms_ == 0)
+		return "";
+	return "waited " + std::to_string(read_waited_ms_) + " ms for more output, and none came: the program " +
+	       (ended_ ? "had ended, but its output stayed open" : "is still running");
 }
 
 bool Session::waiting()

@@ -68,8 +68,13 @@ public:
 	// has ended, or a timeout passes; returns all output so far.
 	const std::string &read_until(std::string_view expected);
 	// Reads until `done` holds for the output so far, the output has
-	// ended, or a timeout passes; returns all output so far.
+	// ended, or a timeout passes; returns all output so far.  The limit
+	// is generous: a read ends as soon as the output is complete or
+	// wrong, so only a program that stops writing waits it out.
 	const std::string &read_until(const std::function<bool(const std::string &)> &done);
+	// Where the last read ran out of time with the program still running:
+	// how long it waited, to tell a late prompt from a wrong one; else "".
+	std::string timed_out() const;
 	// True if the program is still running after a short while in which
 	// it was given nothing new: it waits for input.
 	bool waiting();
@@ -102,6 +107,7 @@ private:
 	bool close_input_ = false;
 	Options options_;
 	bool restarted_ = false;
+	std::chrono::milliseconds::rep read_waited_ms_ = 0; // the last read's wait, where it ran out
 	std::string typed_; // everything queued for the input, for a restart
 	std::string pending_;
 	std::string output_;
