@@ -44,7 +44,7 @@ set(windows_common
     TIME_SCALE 3
     # Wine now and then ends a start without running the program: about
     # once in some thousand starts, under load, for the 64-bit program.
-    TEST_ARGS --windows --random-cases=300 --restart-silent-starts
+    TEST_ARGS --random-cases=300 --restart-silent-starts
     LEAVE_OUT
         Terminal.* "a Windows console is no pseudo-terminal"
         Hostile.FileSizeLimit* "Windows has no file size limit signal"

@@ -2,8 +2,6 @@
 // Test runner: GoogleTest's own flags, then the program under test:
 //   --program=PATH       the program to start (required to run tests)
 //   --launcher=WORD      a word to put before it (repeat: "wine", "valgrind")
-//   --windows            the Windows program: CR LF line ends typed and
-//                        written, a NaN shown without its sign
 //   --require-all        fail a test that cannot run here instead of
 //                        skipping it
 //   --launcher-verdict=FILE  what a first run under the launcher found:
@@ -14,6 +12,8 @@
 //   --time-scale=N       multiply every timeout by N
 //   --random-cases=N     numbers in the differential test
 //   --seed=N             its random seed
+// A program whose name ends in .exe is the Windows program: CR LF line
+// ends typed and written, a NaN shown without its sign.
 #include "dialogue.hpp"
 
 #include <csignal>
@@ -64,10 +64,6 @@ int main(int argc, char **argv)
 			program = v;
 		else if (const char *l = value("--launcher"))
 			launcher.emplace_back(l);
-		else if (a == "--windows") {
-			t.windows = true;
-			t.line_end = "\r\n";
-		}
 		else if (const char *f = value("--launcher-verdict")) {
 			std::ifstream file(f);
 			std::getline(file, verdict, '\0');
@@ -93,6 +89,11 @@ int main(int argc, char **argv)
 	}
 	if (!verdict.empty())
 		testing::UnitTest::GetInstance()->listeners().Append(new Unrunnable(verdict));
+	constexpr std::string_view exe = ".exe";
+	if (program.size() >= exe.size() && program.compare(program.size() - exe.size(), exe.size(), exe) == 0) {
+		t.windows = true;
+		t.line_end = "\r\n";
+	}
 	t.command = launcher;
 	t.command.push_back(program);
 	return RUN_ALL_TESTS();

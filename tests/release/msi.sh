@@ -65,7 +65,12 @@ echo "$name: absval $version by absval developers, $product_code, upgrade code $
 
 echo "== installed, run and removed under Wine, in a 64-bit prefix"
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2> /dev/null || true; rm -rf "$scratch"' EXIT
+trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"' EXIT
+# A server that stays while programs come and go: one that ends between
+# two of them loses the next one's connection ("recvmsg: Connection reset
+# by peer"), as the suite's fixture knows.
+mkdir -p "$WINEPREFIX"
+wineserver -p > "$scratch/wineserver.log" 2>&1
 "$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
 msiexec() { # /i|/x FILE
     local file status=0

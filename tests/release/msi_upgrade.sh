@@ -12,7 +12,10 @@ source "$(dirname "$0")/common.sh"
 old=$1 new=$2 old_version=$3 new_version=$4
 wine64=${ABSVAL_WINE64:?the 64-bit Wine loader}
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2> /dev/null || true; rm -rf "$scratch"' EXIT
+trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"' EXIT
+# A server that stays between the installs (see msi.sh).
+mkdir -p "$WINEPREFIX"
+wineserver -p > "$scratch/wineserver.log" 2>&1
 "$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
 
 for msi in "$old" "$new"; do
