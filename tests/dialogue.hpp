@@ -48,6 +48,25 @@ struct Case {
 
 inline const std::optional<std::string> end_of_input;
 
+// The dialogue as a person types it at a terminal: one table that the
+// terminal's bytes and the screen both play.
+inline const Case typed_at_a_terminal[] = {
+	{"a number and Enter, then Enter at the pause",
+	 {{"2.5\n", results("2.500000", "2.500000"), After::Waits}, {"\n", "", After::Ends}}},
+	{"empty lines before the number are skipped",
+	 {{"\n", "", After::Waits},
+	  {"\n", "", After::Waits},
+	  {"-3.25\n", results("-3.250000", "3.250000"), After::Waits},
+	  {"\n", "", After::Ends}}},
+	{"text typed at the pause ends it",
+	 {{"16777217\n", results("16777216.000000", "16777216.000000"), After::Waits},
+	  {"ok\n", "", After::Ends}}},
+	{"text after the number on its line ends without waiting",
+	 {{"1e3 and so on\n", results("1000.000000", "1000.000000"), After::Ends}}},
+	{"no number: the pause takes its first two characters",
+	 {{"abc\n", results("nan", "nan"), After::Ends}}},
+};
+
 // How the user sees the console: what the program is given as its
 // console, and what is compared of the bytes it writes (`seen`) with what
 // the case expects of the transcript, the text written with Enter as "\n"
