@@ -64,18 +64,10 @@ msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 3 { print $2, $3
 echo "$name: absval $version by absval developers, $product_code, upgrade code $upgrade_code"
 
 echo "== installed, run and removed under Wine, in a 64-bit prefix"
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"' EXIT
-# A server that stays while programs come and go: one that ends between
-# two of them loses the next one's connection ("recvmsg: Connection reset
-# by peer"), as the suite's fixture knows.
-mkdir -p "$WINEPREFIX"
-wineserver -p > "$scratch/wineserver.log" 2>&1
-"$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
-msiexec() { # /i|/x FILE
-    local file status=0
-    file=$("$wine64" winepath -w "$2")
-    "$wine64" msiexec "$1" "$file" /qn > "$scratch/msiexec.log" 2>&1 || status=$?
+# shellcheck source=wine-prefix.sh
+source "$(dirname "$0")/wine-prefix.sh"
+install() { # /i|/x FILE
+    msiexec "$1" "$2"
     [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec $1 $2 failed (status $status)"; }
 }
 # A 32-bit installer's keys are in the 32-bit view of the registry.
@@ -89,7 +81,7 @@ shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Program
            "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/absval.lnk")
 installed="$WINEPREFIX/drive_c/$folder/absval"
 
-msiexec /i "$msi"
+install /i "$msi"
 (cd "$installed" && LC_ALL=C ls) > "$scratch/installed"
 diff -u "$scratch/files" "$scratch/installed" || fail "C:\\$folder\\absval holds other files"
 shortcut=
@@ -97,17 +89,21 @@ for file in "${shortcuts[@]}"; do
     if [ -f "$file" ]; then shortcut=$file; fi
 done
 [ -n "$shortcut" ] || fail "no Start menu shortcut absval.lnk"
-"$wine64" reg query "$uninstall_key" > "$scratch/uninstall" 2>&1 || { cat "$scratch/uninstall"; fail "no uninstall entry $uninstall_key"; }
-tr -d '\r' < "$scratch/uninstall" | tee "$scratch/entry"
+wine_run reg query "$uninstall_key"
+[ "$status" = 0 ] || { cat "$scratch/wine-run.log"; fail "no uninstall entry $uninstall_key"; }
+tr -d '\r' < "$scratch/wine-run.log" | tee "$scratch/entry"
 for value in "DisplayName	REG_SZ	absval" "DisplayVersion	REG_SZ	$version" "Publisher	REG_SZ	absval developers"; do
     grep -qP "^ +${value//	/ +}$" "$scratch/entry" || fail "the uninstall entry has no $value"
 done
-"$wine64" reg query "$our_key" > /dev/null || fail "no $our_key, the Start menu entry's key"
+wine_run reg query "$our_key"
+[ "$status" = 0 ] || fail "no $our_key, the Start menu entry's key"
 dialogue_tests "$tests" "$filter" --program="$installed/absval.exe" "${launcher[@]/#/--launcher=}"
 
-msiexec /x "$msi"
+install /x "$msi"
 [ ! -e "$installed" ] || fail "removing it left $installed: $(ls "$installed")"
 [ ! -e "$shortcut" ] || fail "removing it left the shortcut $shortcut"
-if "$wine64" reg query "$uninstall_key" > /dev/null 2>&1; then fail "removing it left $uninstall_key"; fi
-if "$wine64" reg query "$our_key" > /dev/null 2>&1; then fail "removing it left $our_key"; fi
+for key in "$uninstall_key" "$our_key"; do
+    wine_run reg query "$key"
+    [ "$status" != 0 ] || fail "removing it left $key"
+done
 echo "installed into $folder/absval with a Start menu entry and an uninstall entry, ran, removed"

@@ -11,12 +11,8 @@
 source "$(dirname "$0")/common.sh"
 old=$1 new=$2 old_version=$3 new_version=$4
 wine64=${ABSVAL_WINE64:?the 64-bit Wine loader}
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"' EXIT
-# A server that stays between the installs (see msi.sh).
-mkdir -p "$WINEPREFIX"
-wineserver -p > "$scratch/wineserver.log" 2>&1
-"$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
+# shellcheck source=wine-prefix.sh
+source "$(dirname "$0")/wine-prefix.sh"
 
 for msi in "$old" "$new"; do
     msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductCode" { print $2 }'
@@ -34,18 +30,12 @@ readme="$WINEPREFIX/drive_c/$folder/absval/README.txt"
 # Sets entries to the product codes of absval that Add or remove programs
 # lists.
 list_entries() {
-    "$wine64" reg query "$uninstall" | tr -d '\r' > "$scratch/uninstall"
+    wine_run reg query "$uninstall"
+    [ "$status" = 0 ] || { cat "$scratch/wine-run.log"; fail "reg query $uninstall failed ($status)"; }
+    tr -d '\r' < "$scratch/wine-run.log" > "$scratch/uninstall"
     entries=$(grep -oF -e "$old_code" -e "$new_code" "$scratch/uninstall" | sort | tr '\n' ' ') || true
     entries=${entries% }
 }
-# Sets status to msiexec's.
-msiexec() { # /i|/x MSI
-    local file
-    file=$("$wine64" winepath -w "$2")
-    status=0
-    "$wine64" msiexec "$1" "$file" /qn > "$scratch/msiexec.log" 2>&1 || status=$?
-}
-
 msiexec /i "$old"
 [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "$old does not install ($status)"; }
 list_entries
@@ -54,7 +44,8 @@ msiexec /i "$new"
 [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "$new does not install over $old_version ($status)"; }
 list_entries
 [ "$entries" = "$new_code" ] || fail "after the upgrade, Add or remove programs lists $entries"
-"$wine64" reg query "$uninstall\\$new_code" /v DisplayVersion | tr -d '\r' > "$scratch/version"
+wine_run reg query "$uninstall\\$new_code" /v DisplayVersion
+tr -d '\r' < "$scratch/wine-run.log" > "$scratch/version"
 grep -q "REG_SZ *$new_version$" "$scratch/version" || fail "the entry is not of $new_version: $(cat "$scratch/version")"
 head -n 1 "$readme" | grep -q "^absval $new_version for Windows" || fail "the installed files are not $new_version's"
 echo "$old_version replaced by $new_version: one entry, $new_code"

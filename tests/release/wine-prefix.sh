@@ -1,0 +1,48 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# Sourced by the installer checks, after common.sh: a 64-bit Wine prefix
+# of the check's own, made with the loader WINE64, and its wineserver,
+# which stays while programs come and go (one that ends between two of
+# them loses the next one's connection: "recvmsg: Connection reset by
+# peer") and is stopped at exit; and wine_run and msiexec.
+# shellcheck disable=SC2154 # scratch and wine64 are the sourcing script's
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"' EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p > "$scratch/wineserver.log" 2>&1
+"$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
+
+# Runs a Windows program, its output in $scratch/wine-run.log, and sets
+# status to its exit status.  Wine now and then ends a start without
+# running the program at all: a start that fails without a word is made
+# once more, saying so; one that says why it failed is not.
+wine_run() { # PROGRAM ARG...
+    local try
+    for try in 1 2; do
+        status=0
+        "$wine64" "$@" > "$scratch/wine-run.log" 2>&1 || status=$?
+        if [ "$status" = 0 ] || [ -s "$scratch/wine-run.log" ] || [ "$try" = 2 ]; then
+            return 0
+        fi
+        echo "($1 ended with $status without a word: started once more)" >&2
+    done
+}
+
+# Runs msiexec on a package, silently, and sets status to its exit status.
+# Windows Installer ends a refusal with 1603, of which Wine's exit status
+# keeps the low byte, 67: such a start is not made again.
+msiexec() { # /i|/x FILE
+    local file=Z:${2//\//\\}
+    status=0
+    "$wine64" msiexec "$1" "$file" /qn > "$scratch/msiexec.log" 2>&1 || status=$?
+    case $status in
+    0 | 1603 | 67) ;;
+    *)
+        if [ ! -s "$scratch/msiexec.log" ]; then
+            echo "(msiexec $1 ended with $status without a word: started once more)" >&2
+            status=0
+            "$wine64" msiexec "$1" "$file" /qn > "$scratch/msiexec.log" 2>&1 || status=$?
+        fi
+        ;;
+    esac
+}
