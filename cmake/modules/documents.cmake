@@ -59,9 +59,6 @@ if(WIN32)
     absval_document(README.txt ${readme_windows})
     absval_document(CHANGELOG.txt ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
     absval_document(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
-    if(absval_notices)
-        absval_document(THIRD-PARTY-NOTICES.txt ${absval_notices})
-    endif()
     # The manual page as plain text, without bold or underlining.
     absval_document(absval.txt ${absval_manual} RENDER ${GROFF} -mandoc -Tascii -P-cbou)
 else()
@@ -83,3 +80,8 @@ else()
     configure_file(cmake/templates/copyright.in copyright @ONLY)
 endif()
 add_custom_target(documents ALL DEPENDS ${absval_documents})
+# The notices are made by the notices target, and installed with the
+# documents.
+if(WIN32 AND absval_notices)
+    list(APPEND absval_documents ${absval_notices})
+endif()

@@ -6,7 +6,9 @@
 # Links <target> with a link map, from which the build writes
 # THIRD-PARTY-NOTICES (cmake/third-party.cmake says what of each part
 # goes in) and third-party-facts.cmake, which sets the parts' licenses and
-# versions for the packages.  Sets absval_notices to the notices file.
+# versions for the packages.  Sets absval_notices to the notices file
+# (a Windows build's: THIRD-PARTY-NOTICES.txt, with CR LF line ends, made
+# by the same command, as no other target may depend on what it makes).
 # With C_LIBRARY_SOURCE, it also makes <source>-<version>.tar.gz and its
 # .sha256: the complete source of the C library that the program links
 # statically, from Debian's glibc-source (the upstream tarball and the
@@ -49,11 +51,18 @@ function(absval_third_party_notices target)
             -DTAR=${TAR} -DGZIP=${GZIP} -DEPOCH=${ABSVAL_SOURCE_DATE_EPOCH}
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR} -DSTAMP=${stamp} -P ${source_script})
     endif()
+    set(shipped ${notices})
+    if(WIN32)
+        set(shipped ${notices}.txt)
+        list(APPEND outputs ${shipped})
+        list(APPEND commands COMMAND ${CMAKE_COMMAND} -DINPUT=${notices} -DOUTPUT=${shipped}
+            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/crlf.cmake)
+    endif()
     add_custom_command(OUTPUT ${outputs} ${commands}
         DEPENDS ${depends}
         COMMENT "Writing the third-party notices of what ${target} links in" VERBATIM)
     add_custom_target(notices ALL DEPENDS ${outputs})
-    set(absval_notices ${notices} PARENT_SCOPE)
+    set(absval_notices ${shipped} PARENT_SCOPE)
 endfunction()
 
 # Links the static <target> of a cross build with the C library of
