@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Packages the source tarball as a distribution's packager would, with
-# the files in packagers/ and nothing else: a Fedora-style spec over
+# the files in packagers/ and nothing else: a Fedora rpmbuild file over
 # cmake --install (its %license LICENSE and %doc from the source tree,
 # docs in unversioned directories as Fedora has them), which rpmbuild
 # builds only if the install leaves nothing unpackaged; and a debhelper
@@ -15,17 +15,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 tarball=$build/absval-$version.tar.gz
 [ -s "$tarball" ] || fail "no source tarball $tarball"
 
-echo "== a Fedora-style spec over cmake --install"
+echo "== a Fedora rpmbuild file over cmake --install"
 top=$scratch/rpm
 mkdir -p "$top/SOURCES"
 cp "$tarball" "$top/SOURCES/"
 rpmbuild --define "_topdir $top" --define "version $version" --define '_docdir_fmt %%{NAME}' \
-    -bb "$here/packagers/absval.spec" > "$scratch/rpmbuild.log" 2>&1 ||
+    -bb "$here/packagers/fedora.rpmbuild" > "$scratch/rpmbuild.log" 2>&1 ||
     { cat "$scratch/rpmbuild.log"; fail "rpmbuild failed"; }
 package=$(echo "$top"/RPMS/*/absval-"$version"-1.*.rpm)
 rpm -qLp "$package" > "$scratch/licenses" 2>> "$scratch/rpm.log"
 [ "$(cat "$scratch/licenses")" = /usr/share/licenses/absval/LICENSE ] ||
-    fail "the spec's package has the licenses $(cat "$scratch/licenses")"
+    fail "its package has the licenses $(cat "$scratch/licenses")"
 echo "$(basename "$package"): nothing unpackaged, license $(cat "$scratch/licenses")"
 
 echo "== a debhelper package"
