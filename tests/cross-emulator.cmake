@@ -23,8 +23,13 @@ endif()
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 list(GET command 0 binary)
 
-execute_process(COMMAND ${emulator} ${binary} --gtest_list_tests
-    OUTPUT_QUIET ERROR_VARIABLE error RESULT_VARIABLE status)
+# The binary is tried only where its tests are listed, and for the test
+# that stands for them: the tests that a listing found just run.
+set(status 0)
+if(command MATCHES ";--gtest_(list_tests|filter=CannotStart\\.UnderTheEmulator)(;|$)")
+    execute_process(COMMAND ${emulator} ${binary} --gtest_list_tests
+        OUTPUT_QUIET ERROR_VARIABLE error RESULT_VARIABLE status)
+endif()
 if(status EQUAL 0)
     execute_process(COMMAND ${emulator} ${command} RESULT_VARIABLE status)
     if(NOT status EQUAL 0)

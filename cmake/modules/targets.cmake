@@ -27,7 +27,8 @@ function(absval_targets out)
     set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
-# Sets <prefix>_<FIELD> for each field of the target <name>, and what its
+# Sets <prefix>_<FIELD> for each field of the target <name>, <prefix>_LEFT_OUT
+# to the GoogleTest patterns of its LEAVE_OUT joined with ":", and what its
 # toolchain file says of its programs: <prefix>_SYSTEM, _PROCESSOR, _CXX,
 # _OBJDUMP, _READELF, _WINDRES and _EMULATOR (the words that run its
 # program on this machine, empty where it runs as it is).  A target
@@ -37,6 +38,14 @@ function(absval_target_facts name prefix)
         get_property(value GLOBAL PROPERTY absval_target_${name}_${field})
         set(${prefix}_${field} "${value}" PARENT_SCOPE)
     endforeach()
+    get_property(leave_out GLOBAL PROPERTY absval_target_${name}_LEAVE_OUT)
+    set(left_out)
+    while(leave_out)
+        list(POP_FRONT leave_out pattern why)
+        list(APPEND left_out ${pattern})
+    endwhile()
+    list(JOIN left_out ":" left_out)
+    set(${prefix}_LEFT_OUT "${left_out}" PARENT_SCOPE)
     get_property(toolchain GLOBAL PROPERTY absval_target_${name}_TOOLCHAIN)
     if(toolchain)
         set(file ${PROJECT_SOURCE_DIR}/cmake/toolchains/${toolchain})

@@ -6,7 +6,7 @@
 # license, version, source and notices, read from the package's
 # copyright file and /usr/share/common-licenses.  A file of no package, or
 # of no part, fails.  Also writes a CMake file that sets ABSVAL_LICENSES
-# (the parts' licenses) and ABSVAL_PART_<part>_{VERSION,SOURCE,SOURCE_VERSION,PACKAGES}.
+# (the parts' licenses) and ABSVAL_PART_<part>_{SOURCE,SOURCE_VERSION,PACKAGES}.
 #   cmake -DMAP=absval.map -DPARTS=cmake/third-party.cmake -DBUILD=build/dir
 #         -DDPKG_QUERY=dpkg-query -DTITLE="..." -DPROJECT_VERSION=1.0
 #         -DOUTPUT=THIRD-PARTY-NOTICES -DFACTS=third-party-facts.cmake -P third-party-notices.cmake
@@ -50,18 +50,21 @@ function(wrap out text)
 endfunction()
 
 # A text made safe to split into a CMake list at its line ends or empty
-# lines, and back: its own ";", "[" and "]" become other bytes.
+# lines, and back: its own ";", "[" and "]" (ASCII 59, 91, 93) become
+# SOH and the code.
 string(ASCII 1 soh)
 function(encode out text)
-    string(REPLACE ";" "${soh}s" text "${text}")
-    string(REPLACE "[" "${soh}o" text "${text}")
-    string(REPLACE "]" "${soh}c" text "${text}")
+    foreach(code 59 91 93)
+        string(ASCII ${code} plain)
+        string(REPLACE "${plain}" "${soh}${code}" text "${text}")
+    endforeach()
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 function(decode out text)
-    string(REPLACE "${soh}s" ";" text "${text}")
-    string(REPLACE "${soh}o" "[" text "${text}")
-    string(REPLACE "${soh}c" "]" text "${text}")
+    foreach(code 59 91 93)
+        string(ASCII ${code} plain)
+        string(REPLACE "${soh}${code}" "${plain}" text "${text}")
+    endforeach()
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -188,8 +191,7 @@ foreach(part IN LISTS parts)
         endif()
     endforeach()
     list(APPEND licenses "${part_${part}_LICENSE}")
-    string(APPEND facts "set(ABSVAL_PART_${part}_VERSION \"${version}\")\n"
-        "set(ABSVAL_PART_${part}_SOURCE \"${source}\")\n"
+    string(APPEND facts "set(ABSVAL_PART_${part}_SOURCE \"${source}\")\n"
         "set(ABSVAL_PART_${part}_SOURCE_VERSION \"${source_version}\")\n"
         "set(ABSVAL_PART_${part}_PACKAGES \"${packages_${part}}\")\n")
 
