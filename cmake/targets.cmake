@@ -1,15 +1,21 @@
 # SPDX-License-Identifier: MIT
-# The programs that absval is built as, one entry each: how the tests build
-# and run it on this machine, and what the release makes of it.
-# tests/CMakeLists.txt and tests/release/ go through this table; a new
-# target is an entry here, its toolchain file and its presets.
+# The programs that absval is built as, one entry each, and the kinds of
+# package the release makes of them.  A target's name is also the name of
+# its configure and build presets, its tests' prefix (native: none) and,
+# with a kind after it, of its package presets and their release checks
+# (win32-zip: release.win32-zip).  cmake/target-presets.json is written
+# from this table:
+#   cmake -P cmake/scripts/target-presets.cmake
+# and a configure fails while the two disagree.
 #
+# A target:
+#   DESCRIPTION   what it is, shown by `cmake --list-presets`
 #   TOOLCHAIN     its file in cmake/toolchains/; that file's
 #                 CMAKE_CROSSCOMPILING_EMULATOR runs the program here.  No
 #                 toolchain: built with this build's compiler.  The target
 #                 named native is the program of the build at hand.
-#   PRESET        the configure preset that builds it, for the tests and
-#                 the release
+#   LINKING       dynamic (the default), static-pie, or static where the C
+#                 library has no static-pie start file (rcrt1.o)
 #   TOOLS         programs its tests need beyond its compiler, objdump and
 #                 emulator
 #   LAUNCHER_ENV  NAME=value put in the emulator's environment; <dir> is a
@@ -24,14 +30,51 @@
 #   IMPORTS       a test name and the pattern that every library or DLL
 #                 the program imports must match
 #   FORBIDDEN_SYMBOLS  a pattern that no symbol it imports may match
-#   INSTRUCTIONS  how the plain C yardstick of the instruction count is
-#                 linked, dynamic or static-pie, for a program that runs
-#                 here as it is
-#   PACKAGES      the package presets that package its release build; the
-#                 release check of each is named after it (deb-arm64:
-#                 release.deb_arm64), and its script after the word before
-#                 the first "-" (tests/release/deb.sh)
-include(${CMAKE_CURRENT_LIST_DIR}/modules/targets.cmake)
+#   PACKAGES      the kinds of package the release makes of it; none: the
+#                 target is tested only
+#
+# A kind of package:
+#   DESCRIPTION   what it is
+#   GENERATOR     the CPack generator that makes it
+#   NEEDS         what its release check, tests/release/<kind>.sh, needs
+#                 beyond the target's own programs
+#   FACTS         the named values that the check is given (name=value):
+#                 build version tests test_sources processor linking cxx
+#                 objdump readelf windres dlls forbidden_symbols filter
+#                 wine64 launcher (one word each)
+#   UPGRADE       where the next version's check upgrades it from this
+#                 one: unemulated (only a program that runs here as it
+#                 is) or always
+include(${CMAKE_CURRENT_LIST_DIR}/modules/target-facts.cmake)
+
+absval_package_kind(deb
+    DESCRIPTION "Debian package"
+    GENERATOR DEB
+    NEEDS dpkg-deb dpkg-architecture lintian hardening-check man
+    FACTS build version tests cxx objdump readelf launcher
+    UPGRADE unemulated)
+absval_package_kind(tarball
+    DESCRIPTION "Tarball"
+    GENERATOR TGZ
+    NEEDS chroot dpkg-query dpkg-parsechangelog xz
+    FACTS build version tests processor linking cxx readelf objdump launcher)
+absval_package_kind(rpm
+    DESCRIPTION "RPM package"
+    GENERATOR RPM
+    NEEDS rpm rpmlint dpkg-query
+    FACTS build version tests processor launcher
+    UPGRADE unemulated)
+absval_package_kind(zip
+    DESCRIPTION "Windows zip"
+    GENERATOR ZIP
+    NEEDS unzip file dpkg-query
+    FACTS build version test_sources processor objdump windres dlls forbidden_symbols)
+absval_package_kind(msi
+    DESCRIPTION "Windows installer"
+    GENERATOR External
+    NEEDS msiinfo wineserver
+    FACTS build version tests processor wine64 filter launcher
+    UPGRADE always)
 
 set(libc_only c_library_only "^(libc\\.so\\.[0-9]+|ld-linux-[a-z0-9_-]+\\.so\\.[0-9]+)$")
 set(no_library nothing "^$")
@@ -55,47 +98,68 @@ set(windows_common
     # (_matherr, __report_error) write to stderr with the C runtime's
     # fprintf and vfprintf, which no text of the dialogue goes through.
     FORBIDDEN_SYMBOLS "^_*v?(printf|scanf)$")
+# What the static programs under qemu share.
+set(static_emulated
+    TIME_SCALE 3
+    IMPORTS ${no_library})
 
 absval_target(native
-    PRESET default
+    DESCRIPTION "This machine's program, linked with its C library"
     IMPORTS ${libc_only}
-    INSTRUCTIONS dynamic
     PACKAGES deb)
 
-absval_target(windows
+absval_target(win32
+    DESCRIPTION "32-bit Windows console program, cross-built with mingw-w64"
     TOOLCHAIN mingw-i686.cmake
-    PRESET mingw-i686
     HINT "32-bit Windows programs need wine32:i386 (dpkg --add-architecture i386)"
     ${windows_common}
     PACKAGES zip msi)
 
 absval_target(win64
+    DESCRIPTION "64-bit Windows console program, cross-built with mingw-w64"
     TOOLCHAIN mingw-x86_64.cmake
-    PRESET mingw-x86_64
     HINT "64-bit Windows programs need wine64"
     ${windows_common}
-    PACKAGES zip-win64 msi-win64)
+    PACKAGES zip msi)
 
-absval_target(arm64
+absval_target(debian-arm64
+    DESCRIPTION "64-bit ARM program for Debian, cross-built with Debian's aarch64-linux-gnu compiler"
     TOOLCHAIN aarch64-linux-gnu.cmake
-    PRESET arm64
     HINT ${arm64_hint}
     TIME_SCALE 3
     IMPORTS ${libc_only}
-    PACKAGES deb-arm64)
+    PACKAGES deb)
 
 # Static programs, for every Linux distribution, also those whose C
 # library is older than Debian's or another one.
-absval_target(static_x86_64
-    PRESET static-x86_64
+absval_target(linux-amd64
+    DESCRIPTION "Static x86-64 Linux program, for any distribution"
+    LINKING static-pie
     IMPORTS ${no_library}
-    INSTRUCTIONS static-pie
-    PACKAGES static-x86_64 rpm-x86_64)
+    PACKAGES tarball rpm)
 
-absval_target(static_aarch64
+absval_target(linux-arm64
+    DESCRIPTION "Static 64-bit ARM Linux program, for any distribution, cross-built"
     TOOLCHAIN aarch64-linux-gnu.cmake
-    PRESET static-aarch64
-    HINT ${arm64_hint}
-    TIME_SCALE 3
-    IMPORTS ${no_library}
-    PACKAGES static-aarch64 rpm-aarch64)
+    LINKING static-pie
+    HINT "qemu-user runs the static program without a library"
+    ${static_emulated}
+    PACKAGES tarball rpm)
+
+# Debian's glibc for armhf has no static-pie start file.
+absval_target(linux-armhf
+    DESCRIPTION "Static 32-bit ARM (ARMv7, hard-float) Linux program, for any distribution, cross-built"
+    TOOLCHAIN arm-linux-gnueabihf.cmake
+    LINKING static
+    HINT "qemu-user runs the static program without a library"
+    ${static_emulated}
+    PACKAGES tarball)
+
+# Big-endian, and tested only: every number of the suite on a machine
+# whose bytes are the other way round.
+absval_target(s390x
+    DESCRIPTION "Static 64-bit IBM Z Linux program, big-endian, cross-built, for the tests"
+    TOOLCHAIN s390x-linux-gnu.cmake
+    LINKING static
+    HINT "qemu-user runs the static program without a library"
+    ${static_emulated})

@@ -358,20 +358,58 @@ bool Session::waiting()
 	return !ended_;
 }
 
+std::chrono::milliseconds Session::cpu_time() const
+{
+	std::FILE *file = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+	if (file == nullptr)
+		return std::chrono::milliseconds(0);
+	char line[1024];
+	bool got = std::fgets(line, sizeof line, file) != nullptr;
+	std::fclose(file);
+	// The command name, in parentheses, may hold blanks: the fields
+	// after it are counted from its closing parenthesis.
+	const char *after = got ? std::strrchr(line, ')') : nullptr;
+	unsigned long user = 0, system = 0;
+	if (after == nullptr ||
+	    std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+		return std::chrono::milliseconds(0);
+	long ticks = ::sysconf(_SC_CLK_TCK);
+	return std::chrono::milliseconds(static_cast<long>((user + system) * 1000 / static_cast<unsigned long>(ticks)));
+}
+
 std::string Session::finish()
 {
-	auto limit = scaled(10000);
-	pump_until(Clock::now() + limit, [](const Session &r) { return r.ended_ && r.out_ < 0; });
+	// A busy machine makes the program late, not busy itself: its end is
+	// awaited for long, and one that keeps the processor for longer than
+	// any dialogue takes fails at once.
+	auto limit = scaled(120000);
+	auto busy_limit = scaled(10000);
+	bool busy = false;
+	pump_until(Clock::now() + limit, [&busy, busy_limit](const Session &r) {
+		busy = !r.ended_ && r.cpu_time() > busy_limit;
+		return (r.ended_ && r.out_ < 0) || busy;
+	});
+	if (busy)
+		return "still running after " + std::to_string(cpu_time().count()) + " ms of processor time";
 	if (!ended_)
 		return "still running after " + std::to_string(limit.count()) + " ms";
-	if (out_ >= 0) {
-		// Something outlived the program and holds its output open.
-		pump_until(Clock::now() + scaled(1000), [](const Session &r) { return r.out_ < 0; });
+	std::string ending;
+	if (WIFEXITED(status_)) {
+		ending = "exit " + std::to_string(WEXITSTATUS(status_));
+	} else {
+		int sig = WTERMSIG(status_);
+		ending = "signal " + std::to_string(sig) + " (" + strsignal(sig) + ")";
 	}
-	if (WIFEXITED(status_))
-		return "exit " + std::to_string(WEXITSTATUS(status_));
-	int sig = WTERMSIG(status_);
-	return "signal " + std::to_string(sig) + " (" + strsignal(sig) + ")";
+	// Everything the program wrote, and a terminal echoed, is read before
+	// anything is judged: the output ends when the last of its writers
+	// has gone.
+	if (out_ >= 0) {
+		auto rest = scaled(30000);
+		pump_until(Clock::now() + rest, [](const Session &r) { return r.out_ < 0; });
+		if (out_ >= 0)
+			ending += ", and its output was still open " + std::to_string(rest.count()) + " ms later";
+	}
+	return ending;
 }
 
 } // namespace absval_test

@@ -79,7 +79,9 @@ public:
 	// it was given nothing new: it waits for input.
 	bool waiting();
 	// Waits for the program to end and for its output to close; returns
-	// "exit N", "signal N (name)" or "still running after N ms".
+	// "exit N" or "signal N (name)" (with what kept the output open, if
+	// something did), or "still running after N ms" (of processor time
+	// where it kept the processor busy).
 	std::string finish();
 
 	const std::string &output() const { return output_; }
@@ -96,6 +98,9 @@ private:
 	void watch();
 	void reap();
 	std::chrono::milliseconds scaled(int ms) const;
+	// The processor time the program has used so far; 0 where /proc
+	// cannot tell.
+	std::chrono::milliseconds cpu_time() const;
 
 	pid_t pid_ = -1;
 	int status_ = 0;

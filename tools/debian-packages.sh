@@ -11,11 +11,13 @@ set -euo pipefail
 # builds for 32- and 64-bit Windows and Wine to run them; the cross build
 # for arm64, qemu to run it, the arm64 C library that its package's
 # Depends come from and the static one that the static arm64 program
-# links; the terminal emulator library of the screen tests; the manual's
+# links; the cross builds of the static programs for 32-bit ARM, with the
+# C library it links, and for IBM Z, with its own; the terminal emulator library of the screen tests; the manual's
 # check; the checks of the shell scripts and of every file's license.
 tests=(cmake make g++ clang libgtest-dev valgrind binutils file pkgconf libvterm-dev
        g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64
        g++-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64
+       g++-arm-linux-gnueabihf libc6-dev:armhf g++-s390x-linux-gnu
        man-db groff-base locales shellcheck reuse)
 # What the packages are made and checked with: git for the source tarball,
 # Debian's, RPM's and Windows' packaging tools and their linters, a static
@@ -47,8 +49,10 @@ for package in "${packages[@]}"; do
     [ "$status" = "install ok installed" ] || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    dpkg --add-architecture i386
-    dpkg --add-architecture arm64
+    # The architectures of the packages named with one (libc6:arm64).
+    for architecture in $(printf '%s\n' "${packages[@]}" | sed -n 's/^[^:]*://p' | sort -u); do
+        dpkg --add-architecture "$architecture"
+    done
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

@@ -64,28 +64,3 @@ function(absval_third_party_notices target)
     add_custom_target(notices ALL DEPENDS ${outputs})
     set(absval_notices ${shipped} PARENT_SCOPE)
 endfunction()
-
-# Links the static <target> of a cross build with the C library of
-# Debian's multiarch package (libc6-dev:arm64 for arm64), not with the
-# cross toolchain's own (libc6-dev-arm64-cross): the two are built from
-# different versions of glibc, and only the multiarch one is the version
-# of glibc-source, whose source the release ships beside the program.
-# The multiarch headers go before the cross toolchain's, so that what the
-# headers put into the program is of that version too.
-function(absval_multiarch_c_library target)
-    if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_LIBRARY_ARCHITECTURE)
-        return()
-    endif()
-    set(lib /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
-    if(NOT EXISTS ${lib}/libc.a OR NOT EXISTS ${lib}/rcrt1.o)
-        message(WARNING "No static C library in ${lib} (libc6-dev of this architecture, "
-            "through multiarch): the program links the cross toolchain's, whose source "
-            "the release cannot ship")
-        return()
-    endif()
-    # -isystem, not include directories: CMake leaves out those that the
-    # compiler searches anyway, and their order is the point here.
-    target_compile_options(${target} PRIVATE
-        -isystem /usr/include/${CMAKE_LIBRARY_ARCHITECTURE} -isystem /usr/include)
-    target_link_options(${target} PRIVATE -B${lib}/ -L${lib})
-endfunction()

@@ -5,7 +5,9 @@
 set(ABSVAL_WARNINGS "" CACHE STRING
     "Warning options for the program and its tests, also in the cross builds that the tests make")
 option(ABSVAL_HARDENING "Build the native program with Debian's hardening flags" ON)
-option(ABSVAL_STATIC "Link the Linux program static-pie: it then needs no C library installed" OFF)
+option(ABSVAL_STATIC "Link the Linux program statically: it then needs no C library installed" OFF)
+option(ABSVAL_STATIC_PIE
+    "With ABSVAL_STATIC, link it static-pie (position-independent); off for a C library that cannot" ON)
 option(ABSVAL_NOTICES
     "Write THIRD-PARTY-NOTICES of a static or Windows program from its link map (needs dpkg-query)" ON)
 option(ABSVAL_C_LIBRARY_SOURCE

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Prints what a toolchain file says of the programs it builds, one
-# NAME=value a line: the system and processor, the C++ and resource
+# NAME=value a line: the system, processor and library architecture, the C++ and resource
 # compilers, and the emulator that runs its programs on this machine.
 # Run in a process of its own, so that the toolchain's settings (its
 # environment among them) stay out of the build that asks.
 #   cmake -DTOOLCHAIN=file -P toolchain-facts.cmake
 include(${TOOLCHAIN})
-foreach(fact CMAKE_SYSTEM_NAME CMAKE_SYSTEM_PROCESSOR CMAKE_CXX_COMPILER CMAKE_RC_COMPILER
-        CMAKE_CROSSCOMPILING_EMULATOR)
+foreach(fact CMAKE_SYSTEM_NAME CMAKE_SYSTEM_PROCESSOR CMAKE_LIBRARY_ARCHITECTURE CMAKE_CXX_COMPILER
+        CMAKE_RC_COMPILER CMAKE_CROSSCOMPILING_EMULATOR)
     message("${fact}=${${fact}}")
 endforeach()

@@ -5,10 +5,12 @@
 # (one that two builds make, the C library's source, must be the same),
 # writes SHA256SUMS over all of them, and checks them there as a user
 # checks a download.
-#   artifacts.sh TREE_DIR ARTIFACTS_DIR COUNT
+#   artifacts.sh tree=DIR artifacts=DIR count=N [key=KEY]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-tree=$1 artifacts=$2 count=$3 key=${4:-}
+tree='' artifacts='' count='' key=''
+named_values "$@"
+required tree artifacts count
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$artifacts"

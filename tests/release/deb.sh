@@ -6,12 +6,12 @@
 # packaged program runs the dialogue, under the launcher words given for
 # another architecture's program (qemu-user).  The architecture is the
 # one that dpkg-architecture names for the compiler's target.
-#   deb.sh BUILD_DIR VERSION TEST_BINARY CXX OBJDUMP READELF [LAUNCHER...]
+#   deb.sh build=DIR version=V tests=TEST_BINARY cxx=CXX objdump=OBJDUMP readelf=READELF [launcher=WORD...]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build=$1 version=$2 tests=$3 cxx=$4 objdump=$5 readelf=$6
-shift 6
-launcher=("$@")
+build='' version='' tests='' cxx='' objdump='' readelf='' launcher=()
+named_values "$@"
+required build version tests cxx objdump readelf
 triplet=$("$cxx" -dumpmachine)
 # It warns where the host's compiler is not the triplet's.
 arch=$(dpkg-architecture -t"$triplet" -qDEB_HOST_ARCH 2> "$scratch/dpkg-architecture.log")

@@ -4,10 +4,12 @@
 # of the last commit under one top directory and nothing else, and that
 # it carries the commit's time for the build's time stamps, also where it
 # is unpacked inside another git repository.
-#   dist.sh SOURCE_DIR BUILD_DIR VERSION
+#   dist.sh source=DIR build=DIR version=V
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source=$1 build=$2 version=$3
+source='' build='' version=''
+named_values "$@"
+required source build version
 name=absval-$version
 tarball=$build/$name.tar.gz
 

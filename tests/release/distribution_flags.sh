@@ -7,10 +7,12 @@
 # included; the project's hardening keeps level 3; the cross builds get
 # none of the host's flags.  Then without the tests, and without
 # GoogleTest: both build.
-#   distribution_flags.sh SOURCE_DIR WORK_DIR
+#   distribution_flags.sh source=DIR work=DIR
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source=$1 work=$2
+source='' work=''
+named_values "$@"
+required source work
 rm -rf "$work"
 mkdir -p "$work"
 

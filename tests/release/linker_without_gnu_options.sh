@@ -5,10 +5,12 @@
 # --as-needed, and with no objcopy, plain cmake configures, the program
 # builds without those options and keeps its .comment section, and the
 # native suite passes.
-#   linker_without_gnu_options.sh SOURCE_DIR BUILD_DIR CXX
+#   linker_without_gnu_options.sh source=DIR build=DIR cxx=CXX
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source=$1 build=$2 cxx=$3
+source='' build='' cxx=''
+named_values "$@"
+required source build cxx
 rm -rf "$build"
 
 wrapper=$scratch/c++

@@ -8,12 +8,12 @@
 # the entry in Add or remove programs), the installed program passing the
 # dialogue tests, and an uninstall that leaves nothing of absval behind.
 # WINE64 is the 64-bit Wine loader that makes the prefix.
-#   msi.sh BUILD_DIR VERSION TEST_BINARY PROCESSOR WINE64 FILTER LAUNCHER...
+#   msi.sh build=DIR version=V tests=TEST_BINARY processor=P wine64=WINE filter=FILTER launcher=WORD...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build=$1 version=$2 tests=$3 processor=$4 wine64=$5 filter=$6
-shift 6
-launcher=("$@")
+build='' version='' tests='' processor='' wine64='' filter='' launcher=()
+named_values "$@"
+required build version tests processor wine64 filter launcher
 case $processor in
 x86_64) system=win64 platform=x64 template="x64;1033" folder="Program Files"
     upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}" ;;

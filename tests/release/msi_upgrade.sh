@@ -6,10 +6,12 @@
 # version's; the installer of the version before then refuses to go back
 # (Windows Installer's fatal error, 1603) and changes nothing; removing the
 # new version leaves nothing behind.  ABSVAL_WINE64 is the 64-bit loader.
-#   msi_upgrade.sh OLD_MSI NEW_MSI OLD_VERSION NEW_VERSION
+#   msi_upgrade.sh old=MSI new=MSI old_version=V new_version=V
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-old=$1 new=$2 old_version=$3 new_version=$4
+old='' new='' old_version='' new_version=''
+named_values "$@"
+required old new old_version new_version
 wine64=${ABSVAL_WINE64:?the 64-bit Wine loader}
 # shellcheck source=wine-prefix.sh
 source "$(dirname "$0")/wine-prefix.sh"

@@ -9,21 +9,22 @@
 # packages of this machine's processor upgrade from the version before:
 # the .deb under piuparts, the RPM in a scratch root, the MSIs under Wine
 # (msi_upgrade.sh), which also refuse to go back.
-#   next_version.sh SOURCE_DIR WORK_DIR VERSION DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
+#   next_version.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source=$1 work=$2 version=$3 dist=$4
-shift 4
-upgrades=("$@")
+source='' work='' version='' dist_preset='' pair=()
+named_values "$@"
+required source work version dist_preset pair
+upgrades=("${pair[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
 unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
 git clone -q "$source" "$work/clone"
 cd "$work/clone"
-build=$work/clone/build/$dist
-cmake --preset "$dist" > "$work/first.log"
-cmake --build --preset "$dist" >> "$work/first.log"
+build=$work/clone/build/$dist_preset
+cmake --preset "$dist_preset" > "$work/first.log"
+cmake --build --preset "$dist_preset" >> "$work/first.log"
 
 echo "== the packages of $version, to upgrade from"
 mkdir "$work/previous"
@@ -73,7 +74,7 @@ packages=build/release/tests/release/packages/build
 for old in "$work/previous"/*.deb; do
     new=$(echo "$packages"/*/"$(basename "${old/_${version}_/_${next}_}")")
     echo "== $(basename "$old") upgrades to $(basename "$new") under piuparts"
-    "$here/piuparts.sh" "$new" "$old"
+    "$here/piuparts.sh" deb="$new" previous="$old"
 done
 
 for old in "$work/previous"/*.rpm; do
@@ -102,5 +103,5 @@ done
 for old in "$work/previous"/*.msi; do
     new=$(echo "$packages"/*/"$(basename "${old/-${version}-/-${next}-}")")
     echo "== $(basename "$old") upgrades to $(basename "$new") under Wine"
-    "$here/msi_upgrade.sh" "$old" "$new" "$version" "$next"
+    "$here/msi_upgrade.sh" old="$old" new="$new" old_version="$version" new_version="$next"
 done

@@ -9,10 +9,12 @@
 # it, and so does a map that shows nothing taken.  With SOURCE_DIR, the
 # C library's corresponding source must be there too, of the version
 # linked: it unpacks, and its Debian changelog's top entry is that version.
-#   notices.sh MAP NOTICES [SOURCE_DIR]
+#   notices.sh map=FILE notices=FILE [sources=DIR]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-map=$1 notices=$2 sources=${3:-}
+map='' notices='' sources=''
+named_values "$@"
+required map notices
 [ -s "$notices" ] || fail "$notices is missing or empty"
 
 # The objects loaded whole, and the archives members were taken from.

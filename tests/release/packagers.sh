@@ -7,10 +7,12 @@
 # builds only if the install leaves nothing unpackaged; and a debhelper
 # package, whose only license is debian/copyright (the one the release's
 # .deb has) and which lintian finds no fault with.
-#   packagers.sh BUILD_DIR VERSION
+#   packagers.sh build=DIR version=V
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build=$1 version=$2
+build='' version=''
+named_values "$@"
+required build version
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=$build/absval-$version.tar.gz
 [ -s "$tarball" ] || fail "no source tarball $tarball"

@@ -7,11 +7,12 @@
 # source tree is first copied to TREE_DIR, unless it is TREE_DIR itself: a
 # clone of its last commit with the files of its working tree (without its
 # build directory) in place of the commit's.
-#   packages.sh SOURCE_DIR TREE_DIR DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
+#   packages.sh source=DIR tree=DIR dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source=$1 tree=$2 dist=$3
-shift 3
+source='' tree='' dist_preset='' pair=()
+named_values "$@"
+required source tree dist_preset pair
 
 if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; then
     rm -rf "$tree"
@@ -22,8 +23,8 @@ fi
 cd "$tree"
 
 built=" "
-for pair in "$@"; do
-    configure=${pair%%:*} package=${pair#*:}
+for entry in "${pair[@]}"; do
+    configure=${entry%%:*} package=${entry#*:}
     case $built in
     *" $configure "*) ;;
     *)
@@ -38,5 +39,5 @@ for pair in "$@"; do
 done
 if [ -e .git ]; then
     echo "== the source tarball"
-    cmake --build --preset "$dist" --target dist
+    cmake --build --preset "$dist_preset" --target dist
 fi

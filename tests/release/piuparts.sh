@@ -6,10 +6,12 @@
 # fails if anything is left behind.  Given the previous version's package,
 # it also installs that one from a local archive and upgrades it to this
 # one.
-#   piuparts.sh DEB [PREVIOUS_DEB]
+#   piuparts.sh deb=FILE [previous=FILE]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-deb=$1 previous=${2:-}
+deb='' previous=''
+named_values "$@"
+required deb
 
 # This machine's Debian release, and the apt sources of its archive.
 # shellcheck source=/dev/null

@@ -8,14 +8,15 @@
 # are the same to the byte.  Says which files differ, and how where
 # diffoscope is installed.  Last, the whole test suite runs in the
 # unpacked tarball.
-#   reproducible.sh SOURCE_DIR WORK_DIR VERSION DIST_PRESET CONFIGURE_PRESET:PACKAGE_PRESET...
+#   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source=$1 work=$2 version=$3 dist=$4
-shift 4
-pairs=("$@")
+source='' work='' version='' dist_preset='' pair=()
+named_values "$@"
+required source work version dist_preset pair
+pairs=("${pair[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
-tarball=build/$dist/absval-$version.tar.gz
+tarball=build/$dist_preset/absval-$version.tar.gz
 unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
@@ -55,11 +56,11 @@ for i in 0 1 2; do
     echo "== build $((i + 1)): $tree, TZ=${zones[$i]}, $(date -u +%T)"
     if [ "$i" -lt 2 ]; then
         git clone -q "$source" "$tree"
-        TZ=${zones[$i]} "$here/packages.sh" "$tree" "$tree" "$dist" "${pairs[@]}" > "$work/build-$i.log" 2>&1 ||
+        TZ=${zones[$i]} "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" > "$work/build-$i.log" 2>&1 ||
             { cat "$work/build-$i.log"; exit 1; }
     else
         tar -xzf "${builds[0]}/$tarball" -C "$unpacked"
-        TZ=${zones[$i]} "${without_git[@]}" "$here/packages.sh" "$tree" "$tree" "$dist" "${pairs[@]}" \
+        TZ=${zones[$i]} "${without_git[@]}" "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
             > "$work/build-$i.log" 2>&1 || { cat "$work/build-$i.log"; exit 1; }
         grep -m 1 -F "from the source tarball's commit" "$work/build-$i.log" ||
             fail "the build of the tarball takes its time stamps from elsewhere"

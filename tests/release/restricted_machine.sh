@@ -4,10 +4,12 @@
 # pseudo-terminal (a chroot with no /dev/pts), the terminal tests report
 # themselves skipped with the reason, and the others pass; with a library
 # preloaded (faketime), the manual page test passes.
-#   restricted_machine.sh TEST_BINARY PROGRAM MANUAL_SCRIPT MAN MANUAL_PAGE
+#   restricted_machine.sh tests=TEST_BINARY program=FILE manual_script=FILE man=MAN page=FILE
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-tests=$1 program=$2 manual_script=$3 man=$4 page=$5
+tests='' program='' manual_script='' man='' page=''
+named_values "$@"
+required tests program manual_script man page
 
 echo "== no pseudo-terminal"
 # A mount namespace of its own, as root or as a user mapped to root, in

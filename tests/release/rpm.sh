@@ -7,12 +7,12 @@
 # dialogue and erases, leaving nothing behind.  Another processor's
 # package installs with --ignorearch and its program runs under the
 # launcher words given (qemu-user).
-#   rpm.sh BUILD_DIR VERSION TEST_BINARY PROCESSOR [LAUNCHER...]
+#   rpm.sh build=DIR version=V tests=TEST_BINARY processor=P [launcher=WORD...]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build=$1 version=$2 tests=$3 processor=$4
-shift 4
-launcher=("$@")
+build='' version='' tests='' processor='' launcher=()
+named_values "$@"
+required build version tests processor
 here=$(cd "$(dirname "$0")" && pwd)
 name=absval-$version-1.$processor.rpm
 package=$build/$name
@@ -84,7 +84,7 @@ rpm "${options[@]}" --initdb 2>> "$scratch/rpm.log"
 rpm "${options[@]}" "${install[@]}" "$package" 2>> "$scratch/rpm.log"
 rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log" | tee "$scratch/verify"
 test ! -s "$scratch/verify" || fail "the installed files differ from the package"
-"$here/notices.sh" "$build/absval.map" "$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
+"$here/notices.sh" map="$build/absval.map" notices="$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
 words=()
 for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
 dialogue_tests "$tests" 'Dialogue.*:Hostile.*' --program="$root/usr/bin/absval" "${words[@]}"

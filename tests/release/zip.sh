@@ -4,10 +4,13 @@
 # checksum, its members in one folder, text files with CR LF line ends, a
 # README for Windows users, the manual as plain text, and the stripped exe with its header, the DLLs it imports,
 # its manifest and its version resource; the notices of what it links in.
-#   zip.sh BUILD_DIR VERSION TESTS_DIR PROCESSOR OBJDUMP WINDRES DLLS_PATTERN FORBIDDEN_SYMBOLS
+#   zip.sh build=DIR version=V test_sources=DIR processor=P objdump=OBJDUMP windres=WINDRES
+#          dlls=PATTERN forbidden_symbols=PATTERN
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build=$1 version=$2 tests=$3 processor=$4 objdump=$5 windres=$6 dlls=$7 forbidden=$8
+build='' version='' test_sources='' processor='' objdump='' windres='' dlls='' forbidden_symbols=''
+named_values "$@"
+required build version test_sources processor objdump windres dlls forbidden_symbols
 case $processor in
 i686) system=win32 kind="PE32 executable (console) Intel 80386" ;;
 x86_64) system=win64 kind="PE32+ executable (console) x86-64" ;;
@@ -60,7 +63,7 @@ if LC_ALL=C grep -q $'[\b\033]\\|^\\.[A-Z][a-z] ' "$scratch/zip/absval.txt"; the
 fi
 
 echo "== the notices of what the exe holds"
-"$(dirname "$0")/notices.sh" "$build/absval.map" "$scratch/zip/THIRD-PARTY-NOTICES.txt"
+"$(dirname "$0")/notices.sh" map="$build/absval.map" notices="$scratch/zip/THIRD-PARTY-NOTICES.txt"
 
 echo "== the exe"
 exe=$scratch/zip/absval.exe
@@ -71,7 +74,7 @@ echo "absval.exe: $size bytes"
 [ "$size" -le 102400 ] || fail "absval.exe is larger than 100 KB"
 "$objdump" -t "$exe" > "$scratch/symbols"
 grep -q "no symbols" "$scratch/symbols" || fail "absval.exe is not stripped"
-cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$dlls" "-DFORBIDDEN_SYMBOLS=$forbidden" \
-    -P "$tests/imports.cmake"
+cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$dlls" "-DFORBIDDEN_SYMBOLS=$forbidden_symbols" \
+    -P "$test_sources/imports.cmake"
 cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION="$version" \
-    -DPROCESSOR="$processor" -P "$tests/exe.cmake"
+    -DPROCESSOR="$processor" -P "$test_sources/exe.cmake"

@@ -2,19 +2,21 @@
 # SPDX-License-Identifier: MIT
 # Checks the tarball of a static build as a user of any Linux would take
 # it: its checksum, its one top directory and members, and the program:
-# static-pie (position-independent, no program interpreter, no library
-# needed), stack protector, read-only relocations bound at start-up,
-# stripped; and that it runs the dialogue in an empty root, where the
+# for the processor of the compiler's C library, no program interpreter,
+# no library needed, linked as the target says (static-pie:
+# position-independent, relocations bound at start-up; static: at a fixed
+# address), stack protector, read-only relocations, stripped; and that it runs the dialogue in an empty root, where the
 # dialogue tests start it with chroot (another processor's program under
 # the emulator's static build, the one other file there); the notices of
 # what it links in, and the source of its C library beside the tarball.
-#   static.sh BUILD_DIR VERSION TEST_BINARY PROCESSOR READELF OBJDUMP [LAUNCHER...]
+#   tarball.sh build=DIR version=V tests=TEST_BINARY processor=P linking=static-pie|static
+#              cxx=CXX readelf=READELF objdump=OBJDUMP [launcher=WORD...]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1 version=$2 tests=$3 processor=$4 readelf=$5 objdump=$6
-shift 6
-launcher=("$@")
+build='' version='' tests='' processor='' linking='' cxx='' readelf='' objdump='' launcher=()
+named_values "$@"
+required build version tests processor linking cxx readelf objdump
 name=absval-$version-linux-$processor
 tarball=$build/$name.tar.gz
 
@@ -38,27 +40,36 @@ program=$scratch/$name/absval
 cmp -s "$scratch/$name/LICENSE" "$build/../../LICENSE" || fail "LICENSE is not the project's"
 
 echo "== the notices of what the program holds, and the C library's source"
-"$here/notices.sh" "$build/absval.map" "$scratch/$name/THIRD-PARTY-NOTICES" "$build"
+"$here/notices.sh" map="$build/absval.map" notices="$scratch/$name/THIRD-PARTY-NOTICES" sources="$build"
 
 echo "== the program"
 "$readelf" -hldSW "$program" > "$scratch/elf"
-case $processor in
-x86_64) machine="Advanced Micro Devices X86-64" ;;
-aarch64) machine="AArch64" ;;
-*) fail "no ELF machine known for the processor $processor" ;;
-esac
-grep -qE "^ +Machine: +$machine\$" "$scratch/elf" || fail "not a program for $processor"
-grep -qE "^ +Type: +DYN " "$scratch/elf" || fail "not position-independent"
+# The processor is the one whose C library the compiler links.
+machine=$("$readelf" -h "$("$cxx" -print-file-name=crt1.o)" | sed -n 's/^ *Machine: *//p')
+[ -n "$machine" ] || fail "$cxx names no C library start file, crt1.o, to read the processor from"
+grep -qxE " +Machine: +$machine" "$scratch/elf" || fail "not a program for $machine ($processor)"
 if grep -q "INTERP" "$scratch/elf"; then fail "it names a program interpreter"; fi
 if grep -q "(NEEDED)" "$scratch/elf"; then fail "it needs a shared library"; fi
 grep -q "GNU_RELRO" "$scratch/elf" || fail "no read-only relocations (GNU_RELRO)"
-grep -qE "\(FLAGS\) +BIND_NOW" "$scratch/elf" || fail "relocations are not bound at start-up (BIND_NOW)"
+case $linking in
+static-pie)
+    grep -qE "^ +Type: +DYN " "$scratch/elf" || fail "not position-independent"
+    grep -qE "\(FLAGS\) +BIND_NOW" "$scratch/elf" || fail "relocations are not bound at start-up (BIND_NOW)"
+    ;;
+static)
+    # A C library without static-pie: a program at a fixed address, with
+    # no dynamic section.
+    grep -qE "^ +Type: +EXEC " "$scratch/elf" || fail "not a program at a fixed address"
+    if grep -q "Dynamic section" "$scratch/elf"; then fail "a static program with a dynamic section"; fi
+    ;;
+*) fail "linking is static-pie or static, not $linking" ;;
+esac
 if grep -q " \.symtab " "$scratch/elf"; then fail "the program is not stripped"; fi
 # The stack protector of the program's own code, in the build tree's
 # program, which still has its symbols: main checks its canary.
 "$objdump" -d --disassemble=main "$build/absval" > "$scratch/main"
 grep -q "__stack_chk_fail" "$scratch/main" || fail "main has no stack protector"
-echo "static-pie for $processor, stack protector, GNU_RELRO, BIND_NOW, stripped"
+echo "$linking for $machine, stack protector, GNU_RELRO, stripped"
 
 echo "== the dialogue in an empty root"
 root=$scratch/root
