@@ -6,7 +6,8 @@
 # (win32-zip: release.win32-zip).  cmake/target-presets.json is written
 # from this table:
 #   cmake -P cmake/scripts/target-presets.cmake
-# and a configure fails while the two disagree.
+# and a configure fails while the two disagree.  HACKING.md's "Where to
+# change what" says what else a new target needs.
 #
 # A target:
 #   DESCRIPTION   what it is, shown by `cmake --list-presets`
