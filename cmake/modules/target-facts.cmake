@@ -6,6 +6,16 @@ set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS LAUNCHER_ENV FIXTUR
     TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES)
 set(absval_kind_fields DESCRIPTION GENERATOR NEEDS FACTS UPGRADE)
 
+# Stores the entry <name> of the <table> (target or kind): its name in
+# the list absval_<table>s, and each field of absval_<table>_fields from
+# the caller's arg_<FIELD>.
+function(absval_store_entry table name)
+    set_property(GLOBAL APPEND PROPERTY absval_${table}s ${name})
+    foreach(field IN LISTS absval_${table}_fields)
+        set_property(GLOBAL PROPERTY absval_${table}_${name}_${field} "${arg_${field}}")
+    endforeach()
+endfunction()
+
 # Records one target of the table; cmake/targets.cmake says what each
 # field means.
 function(absval_target name)
@@ -43,10 +53,7 @@ function(absval_target name)
             message(FATAL_ERROR "target ${name}: a deb is of a program linked dynamically")
         endif()
     endforeach()
-    set_property(GLOBAL APPEND PROPERTY absval_targets ${name})
-    foreach(field IN LISTS absval_target_fields)
-        set_property(GLOBAL PROPERTY absval_target_${name}_${field} "${arg_${field}}")
-    endforeach()
+    absval_store_entry(target ${name})
 endfunction()
 
 # Records one kind of package; cmake/targets.cmake says what each field
@@ -60,10 +67,7 @@ function(absval_package_kind name)
     if(arg_UPGRADE AND NOT arg_UPGRADE MATCHES "^(unemulated|always)$")
         message(FATAL_ERROR "package kind ${name}: UPGRADE is unemulated or always")
     endif()
-    set_property(GLOBAL APPEND PROPERTY absval_kinds ${name})
-    foreach(field IN LISTS absval_kind_fields)
-        set_property(GLOBAL PROPERTY absval_kind_${name}_${field} "${arg_${field}}")
-    endforeach()
+    absval_store_entry(kind ${name})
 endfunction()
 
 # Sets <out> to the names of the targets, in the table's order.
@@ -103,11 +107,17 @@ function(absval_target_facts name prefix)
     get_property(toolchain GLOBAL PROPERTY absval_target_${name}_TOOLCHAIN)
     if(toolchain)
         set(file ${PROJECT_SOURCE_DIR}/cmake/toolchains/${toolchain})
-        execute_process(COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${file}
-                -P ${PROJECT_SOURCE_DIR}/cmake/scripts/toolchain-facts.cmake
-            ERROR_VARIABLE facts RESULT_VARIABLE status)
-        if(NOT status EQUAL 0)
-            message(FATAL_ERROR "target ${name}: cannot read ${file}:\n${facts}")
+        # Read once per configure: each target's facts are asked for
+        # several times, and two targets may share a toolchain.
+        get_property(facts GLOBAL PROPERTY absval_toolchain_facts_${toolchain})
+        if(NOT facts)
+            execute_process(COMMAND ${CMAKE_COMMAND} -DTOOLCHAIN=${file}
+                    -P ${PROJECT_SOURCE_DIR}/cmake/scripts/toolchain-facts.cmake
+                ERROR_VARIABLE facts RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR "target ${name}: cannot read ${file}:\n${facts}")
+            endif()
+            set_property(GLOBAL PROPERTY absval_toolchain_facts_${toolchain} "${facts}")
         endif()
         string(REGEX MATCHALL "[A-Z_]+=[^\n]*" facts "${facts}")
         foreach(fact IN LISTS facts)
