@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 # The programs that absval is built as, one entry each, and the kinds of
-# package the release makes of them.  A target's name is also the name of
-# its configure and build presets, its tests' prefix (native: none) and,
-# with a kind after it, of its package presets and their release checks
-# (win32-zip: release.win32-zip).  cmake/target-presets.json is written
-# from this table:
+# package the release makes of them (each kind is a folder of packaging/).
+# A target's name is also the name of its configure and build presets, its
+# tests' prefix (native: none) and, with a kind after it, of its package
+# presets and their release checks (win32-zip: release.win32-zip).  Its
+# preset sets ABSVAL_TARGET to its name, and its build then takes its
+# linking, its packages and the facts of its checks from here.
+# cmake/target-presets.json is written from this table:
 #   cmake -P cmake/scripts/target-presets.cmake
 # and a configure fails while the two disagree.  HACKING.md's "Where to
 # change what" says what else a new target needs.
@@ -31,51 +33,10 @@
 #   IMPORTS       a test name and the pattern that every library or DLL
 #                 the program imports must match
 #   FORBIDDEN_SYMBOLS  a pattern that no symbol it imports may match
-#   PACKAGES      the kinds of package the release makes of it; none: the
-#                 target is tested only
-#
-# A kind of package:
-#   DESCRIPTION   what it is
-#   GENERATOR     the CPack generator that makes it
-#   NEEDS         what its release check, tests/release/<kind>.sh, needs
-#                 beyond the target's own programs
-#   FACTS         the named values that the check is given (name=value):
-#                 build version tests test_sources processor linking cxx
-#                 objdump readelf windres dlls forbidden_symbols filter
-#                 wine64 launcher (one word each)
-#   UPGRADE       where the next version's check upgrades it from this
-#                 one: unemulated (only a program that runs here as it
-#                 is) or always
+#   PACKAGES      the kinds of package the release makes of it, folders of
+#                 packaging/; none: the target is tested only
 include(${CMAKE_CURRENT_LIST_DIR}/modules/target-facts.cmake)
-
-absval_package_kind(deb
-    DESCRIPTION "Debian package"
-    GENERATOR DEB
-    NEEDS dpkg-deb dpkg-architecture lintian hardening-check man
-    FACTS build version tests cxx objdump readelf launcher
-    UPGRADE unemulated)
-absval_package_kind(tarball
-    DESCRIPTION "Tarball"
-    GENERATOR TGZ
-    NEEDS chroot dpkg-query dpkg-parsechangelog xz
-    FACTS build version tests processor linking cxx readelf objdump launcher)
-absval_package_kind(rpm
-    DESCRIPTION "RPM package"
-    GENERATOR RPM
-    NEEDS rpm rpmlint dpkg-query
-    FACTS build version tests processor launcher
-    UPGRADE unemulated)
-absval_package_kind(zip
-    DESCRIPTION "Windows zip"
-    GENERATOR ZIP
-    NEEDS unzip file dpkg-query
-    FACTS build version test_sources processor objdump windres dlls forbidden_symbols)
-absval_package_kind(msi
-    DESCRIPTION "Windows installer"
-    GENERATOR External
-    NEEDS msiinfo wineserver
-    FACTS build version tests processor wine64 filter launcher
-    UPGRADE always)
+absval_read_package_kinds(${CMAKE_CURRENT_LIST_DIR}/../packaging)
 
 set(libc_only c_library_only "^(libc\\.so\\.[0-9]+|ld-linux-[a-z0-9_-]+\\.so\\.[0-9]+)$")
 set(no_library nothing "^$")
@@ -83,11 +44,11 @@ set(arm64_hint "qemu-aarch64 finds the arm64 C library through multiarch: libc6:
 # What the 32-bit and the 64-bit Windows programs share.
 set(windows_common
     TOOLS wineserver groff
-    LAUNCHER_ENV WINEPREFIX=<dir>/wineprefix WINEDEBUG=-all
+    LAUNCHER_ENV WINEPREFIX=<dir>/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
     FIXTURE wineserver
     TIME_SCALE 3
-    # Wine now and then ends a start without running the program: about
-    # once in some thousand starts, under load, for the 64-bit program.
+    # Wine now and then ends a start without running the program, rarely,
+    # under load, for the 64-bit program: such a start is made once more.
     TEST_ARGS --random-cases=300 --restart-silent-starts
     LEAVE_OUT
         Terminal.* "a Windows console is no pseudo-terminal"

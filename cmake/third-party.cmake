@@ -38,7 +38,7 @@ absval_part(glibc
     NOTICES WHOLE
     TEXTS LGPL-2.1
     SOURCE "<source>-<version>.tar.gz, beside this download: the upstream tarball and Debian's patches, the Debian source package <source> <version>"
-    TERMS "The GNU Lesser General Public License lets you change the C library and link absval with your version of it. absval's whole source, absval-@PROJECT_VERSION@.tar.gz, is beside this download under the MIT License; its HACKING.md says how to link the program with a C library of your own.")
+    TERMS "The GNU Lesser General Public License lets you change the C library and link absval with your version of it. absval's whole source, absval-@PROJECT_VERSION@.tar.gz, is beside this download under the MIT License; its BUILDING.md says how to link the program with a C library of your own.")
 
 absval_part(libgcc
     NAME "GCC runtime library (libgcc)"

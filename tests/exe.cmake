@@ -2,7 +2,8 @@
 # Reads back what Windows and its Explorer see of the built exe: the PE
 # header's subsystem and DLL characteristics, the application manifest and
 # the version resource with its eight standard strings.
-#   cmake -DOBJDUMP=... -DWINDRES=... -DFILE=... -DVERSION=1.2.3.4 -DPROCESSOR=i686|x86_64 -P exe.cmake
+#   cmake -DOBJDUMP=... -DWINDRES=... -DFILE=... -DVERSION=1.2.3.4 -DARCHITECTURE=x86|amd64 -P exe.cmake
+# ARCHITECTURE is the manifest's processorArchitecture.
 function(expect text what)
     foreach(line IN LISTS ARGN)
         string(FIND "${text}" "${line}" at)
@@ -16,16 +17,14 @@ execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE header RESULT_VARI
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
 endif()
-if(PROCESSOR STREQUAL "i686")
+if(ARCHITECTURE STREQUAL "x86")
     set(magic "010b\t(PE32)")
-    set(architecture x86)
-elseif(PROCESSOR STREQUAL "x86_64")
+elseif(ARCHITECTURE STREQUAL "amd64")
     set(magic "020b\t(PE32+)")
-    set(architecture amd64)
     # A 64-bit program may be placed anywhere in its address space.
     expect("${header}" "PE header" "\t\t\t\t\tHIGH_ENTROPY_VA\n")
 else()
-    message(FATAL_ERROR "no PE format known for the processor ${PROCESSOR}")
+    message(FATAL_ERROR "no PE format known for the manifest architecture ${ARCHITECTURE}")
 endif()
 expect("${header}" "PE header"
     "Magic\t\t\t${magic}"
@@ -40,7 +39,7 @@ if(NOT status EQUAL 0)
 endif()
 expect("${rc}" "application manifest"
     "\n1 24 /* RT_MANIFEST */\n"
-    "processorArchitecture=\"\"${architecture}\"\""
+    "processorArchitecture=\"\"${ARCHITECTURE}\"\""
     "<requestedExecutionLevel level=\"\"asInvoker\"\" uiAccess=\"\"false\"\"/>"
     "<supportedOS Id=\"\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"\"/>" # Vista
     "<supportedOS Id=\"\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"\"/>" # 7

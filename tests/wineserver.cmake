@@ -17,8 +17,9 @@ endif()
 set(prefix $ENV{WINEPREFIX})
 get_filename_component(wine_dir ${EMULATOR} DIRECTORY)
 find_program(WINESERVER wineserver HINTS ${wine_dir} REQUIRED)
-# No Mono or Gecko: the tests need neither, and their installers would ask.
-set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
+# No Mono or Gecko: the tests need neither, and their installers would
+# ask; no menu builder, which writes into the home directory.
+set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml,winemenubuilder.exe=d")
 
 if(ACTION STREQUAL "start")
     file(MAKE_DIRECTORY ${prefix})

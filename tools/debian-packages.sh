@@ -7,14 +7,15 @@
 #   tools/debian-packages.sh [--release] [--list]
 set -euo pipefail
 
-# The native build and its tests, with GCC and with Clang; the cross
+# The native build and its tests, with GCC and with Clang, and Ninja, which
+# the developer presets build with; the cross
 # builds for 32- and 64-bit Windows and Wine to run them; the cross build
 # for arm64, qemu to run it, the arm64 C library that its package's
 # Depends come from and the static one that the static arm64 program
 # links; the cross builds of the static programs for 32-bit ARM, with the
 # C library it links, and for IBM Z, with its own; the terminal emulator library of the screen tests; the manual's
 # check; the checks of the shell scripts and of every file's license.
-tests=(cmake make g++ clang libgtest-dev valgrind binutils file pkgconf libvterm-dev
+tests=(cmake make ninja-build g++ clang libgtest-dev valgrind binutils file pkgconf libvterm-dev
        g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64
        g++-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64
        g++-arm-linux-gnueabihf libc6-dev:armhf g++-s390x-linux-gnu
@@ -53,8 +54,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     for architecture in $(printf '%s\n' "${packages[@]}" | sed -n 's/^[^:]*://p' | sort -u); do
         dpkg --add-architecture "$architecture"
     done
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Wait for another apt or dpkg (unattended upgrades) to finish, rather
+    # than fail at once on its lock.
+    lock=(-o DPkg::Lock::Timeout=600)
+    apt-get "${lock[@]}" update -q
+    DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # A Dutch locale, in which the program must still write the decimal point.

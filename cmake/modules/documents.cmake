@@ -1,40 +1,34 @@
 # SPDX-License-Identifier: MIT
-# The manual page, and the documents as each package holds them: for the
-# Debian package compressed, with a Debian changelog and a machine-readable
-# copyright file; for the Windows zip as plain text with CR LF line ends.
-# Sets absval_manual to the manual page and absval_documents to the files
-# that the package's install rules take.
+# The manual page, and the documents of a Windows build as plain text with
+# CR LF line ends; absval_document makes a document in the form a package
+# holds it.  Sets absval_manual to the manual page and absval_documents to
+# the Windows texts.
 
-# The dates the manual page and the Debian changelog show: the release's.
-# mdoc writes the day without a leading zero: "December 8, 2026".
+# The date the manual page shows: the release's.  mdoc writes the day
+# without a leading zero: "December 8, 2026".
 absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%B %d, %Y" ABSVAL_MANUAL_DATE)
 string(REPLACE " 0" " " ABSVAL_MANUAL_DATE "${ABSVAL_MANUAL_DATE}")
-absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%a, %d %b %Y 12:00:00 +0000" ABSVAL_DEBIAN_DATE)
 set(absval_manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
 configure_file(doc/absval.1.in ${absval_manual} @ONLY)
 
-if(WIN32)
-    find_program(GROFF groff REQUIRED)
-else()
-    find_program(GZIP gzip REQUIRED)
-endif()
-
-# Makes <output> in the build tree from the file <input>, or from what the
-# RENDER command writes of it: gzip-compressed for Debian, with CR LF line
-# ends for Windows.
-set(absval_documents)
+# Makes <output> in the build tree from the file <input>: compressed with
+# gzip (GZIP), or with CR LF line ends (CRLF) from the file or from what
+# the RENDER command writes of it; the documents target makes every one.
 function(absval_document output input)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "RENDER")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "GZIP;CRLF" "" "RENDER")
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${output})
-    if(WIN32)
+    if(arg_CRLF)
         list(JOIN arg_RENDER " " render)
         set(command ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${out} "-DRENDER=${render}"
             -P ${PROJECT_SOURCE_DIR}/cmake/scripts/crlf.cmake)
-    else()
+    elseif(arg_GZIP)
+        find_program(GZIP gzip REQUIRED)
         set(command ${GZIP} -9nc ${input} > ${out})
+    else()
+        message(FATAL_ERROR "absval_document ${output}: GZIP or CRLF")
     endif()
     add_custom_command(OUTPUT ${out} COMMAND ${command} DEPENDS ${input} VERBATIM)
-    set(absval_documents ${absval_documents} ${out} PARENT_SCOPE)
+    set_property(GLOBAL APPEND PROPERTY absval_documents ${out})
 endfunction()
 
 if(WIN32)
@@ -56,32 +50,25 @@ if(WIN32)
     set(readme_windows ${CMAKE_CURRENT_BINARY_DIR}/README-windows.txt)
     configure_file(doc/README-windows.txt.in ${readme_windows} @ONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
-    absval_document(README.txt ${readme_windows})
-    absval_document(CHANGELOG.txt ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-    absval_document(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+    absval_document(README.txt ${readme_windows} CRLF)
+    absval_document(CHANGELOG.txt ${PROJECT_SOURCE_DIR}/CHANGELOG.md CRLF)
+    absval_document(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE CRLF)
     # The manual page as plain text, without bold or underlining.
-    absval_document(absval.txt ${absval_manual} RENDER ${GROFF} -mandoc -Tascii -P-cbou)
-else()
-    absval_document(absval.1.gz ${absval_manual})
-    absval_document(README.md.gz ${PROJECT_SOURCE_DIR}/README.md)
-    absval_document(CHANGELOG.md.gz ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-    # The package's changelog in Debian's format points to CHANGELOG.md.
-    configure_file(cmake/templates/changelog.Debian.in changelog @ONLY)
-    absval_document(changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog)
-
-    # The license in Debian's machine-readable copyright format: the text
-    # of LICENSE after its title and copyright line, indented, with "."
-    # for an empty line.
-    file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-    string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" license "${license}")
-    string(STRIP "${license}" license)
-    string(REPLACE "\n\n" "\n.\n" license "${license}")
-    string(REPLACE "\n" "\n " license_text " ${license}")
-    configure_file(cmake/templates/copyright.in copyright @ONLY)
-endif()
-add_custom_target(documents ALL DEPENDS ${absval_documents})
-# The notices are made by the notices target, and installed with the
-# documents.
-if(WIN32 AND absval_notices)
+    find_program(GROFF groff REQUIRED)
+    absval_document(absval.txt ${absval_manual} CRLF RENDER ${GROFF} -mandoc -Tascii -P-cbou)
+    get_property(absval_documents GLOBAL PROPERTY absval_documents)
+    # The notices are made by the notices target, and installed with the
+    # documents.
     list(APPEND absval_documents ${absval_notices})
 endif()
+
+# Makes absval.1.gz, the manual page as the Debian and RPM packages hold
+# it, once whichever asks.
+function(absval_compressed_manual)
+    get_property(made GLOBAL PROPERTY absval_compressed_manual)
+    if(NOT made)
+        absval_document(absval.1.gz ${absval_manual} GZIP)
+        set_property(GLOBAL PROPERTY absval_compressed_manual ON)
+    endif()
+endfunction()
+

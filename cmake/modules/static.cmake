@@ -2,29 +2,33 @@
 # A static Linux program: it runs on any Linux of its processor, whatever
 # C library it has or lacks.
 
-# Links <target> statically: static-pie (position-independent) with
-# ABSVAL_STATIC_PIE, else a plain static program, for a C library that
-# has no static-pie start file.  Sets CMAKE_CXX_LINK_OPTIONS_PIE for the
-# directory that calls it.
-function(absval_static_link target)
+# Links <target> statically, as <linking> says: static-pie
+# (position-independent), or static, a plain static program, for a C
+# library that has no static-pie start file.  Sets
+# CMAKE_CXX_LINK_OPTIONS_PIE for the directory that calls it, and
+# ABSVAL_C_LIBRARY_DIR to the multiarch C library's directory where it
+# links that one (below).
+function(absval_static_link target linking)
     absval_multiarch_c_library(${target} link_options)
-    if(NOT ABSVAL_STATIC_PIE)
+    set(ABSVAL_C_LIBRARY_DIR "${ABSVAL_C_LIBRARY_DIR}" PARENT_SCOPE)
+    if(linking STREQUAL "static")
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
         target_link_options(${target} PRIVATE -static)
         return()
     endif()
     absval_static_pie_start_file(${CMAKE_CXX_COMPILER} "${link_options}" start_file)
     if(NOT start_file)
-        message(FATAL_ERROR "ABSVAL_STATIC_PIE is on, and ${ABSVAL_NO_STATIC_PIE}: configure "
-            "with -DABSVAL_STATIC_PIE=OFF for a plain static program")
+        message(FATAL_ERROR "ABSVAL_LINKING is static-pie, and ${ABSVAL_NO_STATIC_PIE}: configure "
+            "with -DABSVAL_LINKING=static for a plain static program (a target of "
+            "cmake/targets.cmake: LINKING static)")
     endif()
     include(CheckLinkerFlag)
     set(CMAKE_REQUIRED_LINK_OPTIONS ${link_options})
     check_linker_flag(CXX -static-pie ABSVAL_HAS_STATIC_PIE)
     if(NOT ABSVAL_HAS_STATIC_PIE)
-        message(FATAL_ERROR "ABSVAL_STATIC_PIE is on, and ${CMAKE_CXX_COMPILER} cannot link "
+        message(FATAL_ERROR "ABSVAL_LINKING is static-pie, and ${CMAKE_CXX_COMPILER} cannot link "
             "-static-pie although it finds ${start_file}: CMakeFiles/CMakeConfigureLog.yaml "
-            "has the linker's words; -DABSVAL_STATIC_PIE=OFF links a plain static program")
+            "has the linker's words; -DABSVAL_LINKING=static links a plain static program")
     endif()
     # A position-independent program is linked -static-pie, not -pie.
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -63,9 +67,11 @@ endfunction()
 # of glibc-source, whose source the release ships beside the program.
 # The multiarch headers go before the cross toolchain's, so that what the
 # headers put into the program is of that version too.  Sets <out> to
-# the link options that find it.
+# the link options that find it, and ABSVAL_C_LIBRARY_DIR to its
+# directory (empty where the program links the compiler's own).
 function(absval_multiarch_c_library target out)
     set(${out} "" PARENT_SCOPE)
+    set(ABSVAL_C_LIBRARY_DIR "" PARENT_SCOPE)
     if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_LIBRARY_ARCHITECTURE)
         return()
     endif()
@@ -77,9 +83,12 @@ function(absval_multiarch_c_library target out)
         return()
     endif()
     # -isystem, not include directories: CMake leaves out those that the
-    # compiler searches anyway, and their order is the point here.
+    # compiler searches anyway, and their order is the point here.  Each
+    # pair is one SHELL: word, as CMake drops a repeated option, and the
+    # second -isystem with it.
     target_compile_options(${target} PRIVATE
-        -isystem /usr/include/${CMAKE_LIBRARY_ARCHITECTURE} -isystem /usr/include)
+        "SHELL:-isystem /usr/include/${CMAKE_LIBRARY_ARCHITECTURE}" "SHELL:-isystem /usr/include")
     target_link_options(${target} PRIVATE ${link_options})
     set(${out} ${link_options} PARENT_SCOPE)
+    set(ABSVAL_C_LIBRARY_DIR /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} PARENT_SCOPE)
 endfunction()

@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Reads the table of targets and package kinds (cmake/targets.cmake), and
-# writes the presets that it stands for (cmake/target-presets.json).
+# Reads the table of targets (cmake/targets.cmake) and the kinds of package
+# (packaging/<kind>/kind.cmake), and writes the presets that they stand
+# for (cmake/target-presets.json).
 
 set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS LAUNCHER_ENV FIXTURE HINT
     TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES)
-set(absval_kind_fields DESCRIPTION GENERATOR NEEDS FACTS UPGRADE)
+set(absval_kind_fields DESCRIPTION GENERATOR SYSTEM LINKING NEEDS UPGRADE DIR)
 
 # Stores the entry <name> of the <table> (target or kind): its name in
 # the list absval_<table>s, and each field of absval_<table>_fields from
@@ -45,29 +46,59 @@ function(absval_target name)
         if(NOT kind IN_LIST kinds)
             message(FATAL_ERROR "target ${name}: no package kind ${kind}; the kinds are ${kinds}")
         endif()
-        # A tarball or an RPM is for any distribution: it needs nothing of
-        # the system, and a Debian package takes its C library from it.
-        if(kind MATCHES "^(tarball|rpm)$" AND arg_LINKING STREQUAL "dynamic")
-            message(FATAL_ERROR "target ${name}: a ${kind} is of a static program: LINKING static-pie or static")
-        elseif(kind STREQUAL "deb" AND NOT arg_LINKING STREQUAL "dynamic")
-            message(FATAL_ERROR "target ${name}: a deb is of a program linked dynamically")
+        get_property(linkings GLOBAL PROPERTY absval_kind_${kind}_LINKING)
+        if(NOT arg_LINKING IN_LIST linkings)
+            message(FATAL_ERROR "target ${name}: a ${kind} is of a program linked ${linkings}, not ${arg_LINKING}")
         endif()
     endforeach()
     absval_store_entry(target ${name})
 endfunction()
 
-# Records one kind of package; cmake/targets.cmake says what each field
-# means.
+# Records the kind of package of the folder that declares it,
+# packaging/<name>/kind.cmake:
+#   DESCRIPTION  what it is
+#   GENERATOR    the CPack generator that makes it
+#   SYSTEM       the system of the programs it holds: Linux or Windows
+#   LINKING      how those programs may be linked: dynamic, static-pie, static
+#   NEEDS        what its check, check.sh in its folder, needs beyond the
+#                target's own programs
+#   UPGRADE      where the next version's check upgrades it from this one,
+#                with upgrade.sh in its folder: unemulated (only a program
+#                that runs here as it is) or always
+# Its folder also holds package.cmake, which configure includes in the
+# build of a target that ships it (its CPack settings and install rules),
+# cpack.cmake where cpack needs more when it makes it, and its templates.
 function(absval_package_kind name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;UPGRADE" "NEEDS;FACTS")
-    if(arg_UNPARSED_ARGUMENTS OR NOT arg_DESCRIPTION OR NOT arg_GENERATOR)
-        message(FATAL_ERROR "package kind ${name}: a DESCRIPTION, a GENERATOR and no other words "
-            "(${arg_UNPARSED_ARGUMENTS})")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;SYSTEM;UPGRADE" "LINKING;NEEDS")
+    if(arg_UNPARSED_ARGUMENTS OR NOT arg_DESCRIPTION OR NOT arg_GENERATOR OR NOT arg_SYSTEM OR NOT arg_LINKING)
+        message(FATAL_ERROR "package kind ${name}: a DESCRIPTION, GENERATOR, SYSTEM and LINKING, "
+            "and no other words (${arg_UNPARSED_ARGUMENTS})")
+    endif()
+    get_filename_component(folder ${CMAKE_CURRENT_LIST_DIR} NAME)
+    if(NOT folder STREQUAL name)
+        message(FATAL_ERROR "package kind ${name} is declared in packaging/${folder}, not packaging/${name}")
     endif()
     if(arg_UPGRADE AND NOT arg_UPGRADE MATCHES "^(unemulated|always)$")
         message(FATAL_ERROR "package kind ${name}: UPGRADE is unemulated or always")
     endif()
+    foreach(file package.cmake check.sh)
+        if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${file})
+            message(FATAL_ERROR "package kind ${name}: no ${file} in ${CMAKE_CURRENT_LIST_DIR}")
+        endif()
+    endforeach()
+    set(arg_DIR ${CMAKE_CURRENT_LIST_DIR})
     absval_store_entry(kind ${name})
+endfunction()
+
+# Reads every kind of package: each folder of <dir> with a kind.cmake.
+function(absval_read_package_kinds dir)
+    file(GLOB declarations ${dir}/*/kind.cmake)
+    if(NOT declarations)
+        message(FATAL_ERROR "no kind of package in ${dir}")
+    endif()
+    foreach(declaration IN LISTS declarations)
+        include(${declaration})
+    endforeach()
 endfunction()
 
 # Sets <out> to the names of the targets, in the table's order.
@@ -84,14 +115,18 @@ function(absval_kind_facts name prefix)
     endforeach()
 endfunction()
 
+# The dialogue tests: the tables of the test binary that a package's check
+# runs against its packaged program, less the target's LEAVE_OUT.
+set(absval_dialogue_tests "Dialogue.*:Terminal.*:Hostile.*")
+
 # Sets <prefix>_<FIELD> for each field of the target <name>, <prefix>_LEFT_OUT
-# to the GoogleTest patterns of its LEAVE_OUT joined with ":", and what its
-# toolchain file says of its programs: <prefix>_SYSTEM, _PROCESSOR,
-# _LIBRARY_ARCHITECTURE, _CXX,
-# _OBJDUMP, _READELF, _WINDRES and _EMULATOR (the words that run its
-# program on this machine, empty where it runs as it is).  A target
-# without a toolchain file is built with this build's compiler.
-function(absval_target_facts name prefix)
+# to the GoogleTest patterns of its LEAVE_OUT joined with ":", and
+# <prefix>_DIALOGUE_TESTS to the filter of its dialogue tests.
+function(absval_target_entry name prefix)
+    get_property(targets GLOBAL PROPERTY absval_targets)
+    if(NOT name IN_LIST targets)
+        message(FATAL_ERROR "cmake/targets.cmake has no target ${name}; the targets are ${targets}")
+    endif()
     foreach(field IN LISTS absval_target_fields)
         get_property(value GLOBAL PROPERTY absval_target_${name}_${field})
         set(${prefix}_${field} "${value}" PARENT_SCOPE)
@@ -104,6 +139,26 @@ function(absval_target_facts name prefix)
     endwhile()
     list(JOIN left_out ":" left_out)
     set(${prefix}_LEFT_OUT "${left_out}" PARENT_SCOPE)
+    set(filter ${absval_dialogue_tests})
+    if(left_out)
+        string(APPEND filter "-${left_out}")
+    endif()
+    set(${prefix}_DIALOGUE_TESTS "${filter}" PARENT_SCOPE)
+endfunction()
+
+# Sets what absval_target_entry sets, and what the target's toolchain file
+# says of its programs: <prefix>_SYSTEM, _PROCESSOR,
+# _LIBRARY_ARCHITECTURE, _CXX, _OBJDUMP, _READELF, _WINDRES, _EMULATOR
+# (the words that run its program on this machine, empty where it runs as
+# it is) and _WINE64 (a Windows target's 64-bit Wine loader, which makes
+# the prefix its installer is tried in).  A target without a toolchain
+# file is built with this build's compiler.
+function(absval_target_facts name prefix)
+    absval_target_entry(${name} entry)
+    foreach(field IN LISTS absval_target_fields ITEMS LEFT_OUT DIALOGUE_TESTS)
+        set(${prefix}_${field} "${entry_${field}}" PARENT_SCOPE)
+    endforeach()
+    set(ABSVAL_WINE64 "")
     get_property(toolchain GLOBAL PROPERTY absval_target_${name}_TOOLCHAIN)
     if(toolchain)
         set(file ${PROJECT_SOURCE_DIR}/cmake/toolchains/${toolchain})
@@ -140,6 +195,7 @@ function(absval_target_facts name prefix)
     set(${prefix}_OBJDUMP ${objdump} PARENT_SCOPE)
     set(${prefix}_READELF ${readelf} PARENT_SCOPE)
     set(${prefix}_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}" PARENT_SCOPE)
+    set(${prefix}_WINE64 "${ABSVAL_WINE64}" PARENT_SCOPE)
 endfunction()
 
 # Sets <out> to those of the programs named after it that are not found,
@@ -160,47 +216,58 @@ endfunction()
 
 # Sets <out> to the text of cmake/target-presets.json: for each target a
 # configure and a build preset of its name, and a package preset for each
-# of its packages, <target>-<kind>.
+# of its packages, <target>-<kind>.  A configure preset sets ABSVAL_TARGET,
+# from which its build takes the rest of its entry.
 function(absval_target_presets out)
-    set(configure)
-    set(build)
-    set(package)
+    set(json [[{ "version": 6, "include": ["base-presets.json"],
+        "configurePresets": [], "buildPresets": [], "packagePresets": [] }]])
     absval_targets(targets)
     foreach(name IN LISTS targets)
-        foreach(field DESCRIPTION TOOLCHAIN LINKING PACKAGES)
+        foreach(field DESCRIPTION TOOLCHAIN PACKAGES)
             get_property(${field} GLOBAL PROPERTY absval_target_${name}_${field})
         endforeach()
-        string(REPLACE "\"" "\\\"" description "${DESCRIPTION}")
-        set(entry "    {\n      \"name\": \"${name}\",\n      \"displayName\": \"${description}\",\n      \"inherits\": \"base\"")
+        set(entry "{}")
+        string(JSON entry SET "${entry}" name "\"${name}\"")
+        absval_json_string(description "${DESCRIPTION}")
+        string(JSON entry SET "${entry}" displayName "${description}")
+        string(JSON entry SET "${entry}" inherits [["base"]])
         if(TOOLCHAIN)
-            string(APPEND entry ",\n      \"toolchainFile\": \"\${sourceDir}/cmake/toolchains/${TOOLCHAIN}\"")
+            absval_json_string(file "\${sourceDir}/cmake/toolchains/${TOOLCHAIN}")
+            string(JSON entry SET "${entry}" toolchainFile "${file}")
         endif()
-        if(LINKING STREQUAL "static-pie")
-            string(APPEND entry ",\n      \"cacheVariables\": { \"ABSVAL_STATIC\": \"ON\" }")
-        elseif(LINKING STREQUAL "static")
-            string(APPEND entry ",\n      \"cacheVariables\": { \"ABSVAL_STATIC\": \"ON\", \"ABSVAL_STATIC_PIE\": \"OFF\" }")
-        endif()
-        list(APPEND configure "${entry}\n    }")
-        list(APPEND build "    { \"name\": \"${name}\", \"configurePreset\": \"${name}\" }")
+        string(JSON entry SET "${entry}" cacheVariables "{ \"ABSVAL_TARGET\": \"${name}\" }")
+        absval_json_append(json configurePresets "${entry}")
+        absval_json_append(json buildPresets "{ \"name\": \"${name}\", \"configurePreset\": \"${name}\" }")
         foreach(kind IN LISTS PACKAGES)
             get_property(kind_description GLOBAL PROPERTY absval_kind_${kind}_DESCRIPTION)
             get_property(generator GLOBAL PROPERTY absval_kind_${kind}_GENERATOR)
-            list(APPEND package "    { \"name\": \"${name}-${kind}\", \"displayName\": \"${kind_description} of ${name}\", \"configurePreset\": \"${name}\", \"generators\": [\"${generator}\"] }")
+            absval_json_string(description "${kind_description} of ${name}")
+            set(entry "{ \"name\": \"${name}-${kind}\", \"displayName\": ${description}, \"configurePreset\": \"${name}\" }")
+            string(JSON entry SET "${entry}" generators "[\"${generator}\"]")
+            absval_json_append(json packagePresets "${entry}")
         endforeach()
     endforeach()
-    # A list's ";" would be read as a separator: joined by hand.
-    foreach(list configure build package)
-        string(REPLACE ";" ",\n" ${list} "${${list}}")
-    endforeach()
-    string(CONCAT text
-        "{\n"
-        "  \"version\": 6,\n"
-        "  \"include\": [\"base-presets.json\"],\n"
-        "  \"configurePresets\": [\n${configure}\n  ],\n"
-        "  \"buildPresets\": [\n${build}\n  ],\n"
-        "  \"packagePresets\": [\n${package}\n  ]\n"
-        "}\n")
-    set(${out} "${text}" PARENT_SCOPE)
+    # CMake's writer ends a line with a blank after a key; a string holds no
+    # line end, so each such blank is the writer's.
+    string(REPLACE " \n" "\n" json "${json}")
+    set(${out} "${json}\n" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to <text> as a JSON string, quoted, with its backslashes,
+# quotes and control characters escaped; string(JSON SET) then reads it.
+function(absval_json_string out text)
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(REPLACE "\n" "\\n" text "${text}")
+    string(REPLACE "\t" "\\t" text "${text}")
+    set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# Appends the JSON <value> to the array <member> of the JSON object in <var>.
+function(absval_json_append var member value)
+    string(JSON length LENGTH "${${var}}" ${member})
+    string(JSON json SET "${${var}}" ${member} ${length} "${value}")
+    set(${var} "${json}" PARENT_SCOPE)
 endfunction()
 
 # Fails where cmake/target-presets.json is not what the table makes of it.

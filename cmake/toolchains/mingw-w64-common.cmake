@@ -21,3 +21,6 @@ find_program(ABSVAL_WINE NAMES ${wine_loaders} PATHS /usr/lib/wine)
 if(ABSVAL_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${ABSVAL_WINE})
 endif()
+# The 64-bit loader, which makes a prefix that both programs run in: the
+# installers' checks try them there.
+find_program(ABSVAL_WINE64 NAMES wine64 PATHS /usr/lib/wine)

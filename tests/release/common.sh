@@ -1,9 +1,11 @@
+#!/bin/bash
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by every release check: strict mode, so that a command that fails
 # fails the check, and says so, also inside a function; a scratch
 # directory, removed at exit; fail; named_values and required, which read
-# a check's words; and dialogue_tests.
+# a check's words; read_facts, which reads the facts of a build;
+# dialogue_tests; and packages_of, which makes a tree's packages.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
 scratch=$(mktemp -d)
@@ -12,12 +14,16 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
+release=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Whether a test that cannot run fails (ABSVAL_REQUIRE_ALL_TESTS), which
+# every check is told: require_all=ON or OFF.
+require_all=OFF
 
 # Sets the variables that a check's words NAME=VALUE name, each of which
 # the check has set before (to its default, or empty); an array takes
-# each of its words in turn (launcher=qemu-arm launcher=-L ...).  Any
-# other word fails the check.
-#   build= version= launcher=()
+# each of its words in turn (pair=a:b pair=c:d ...).  Any other word
+# fails the check.
+#   build= version= pair=()
 #   named_values "$@"
 named_values() {
     local _word _name
@@ -34,6 +40,7 @@ named_values() {
             printf -v "$_name" '%s' "${_word#*=}"
         fi
     done
+    case $require_all in ON | OFF) ;; *) fail "require_all is ON or OFF, not $require_all" ;; esac
 }
 
 # Fails unless each variable NAME has a value.
@@ -45,22 +52,44 @@ required() {
     done
 }
 
-# Runs the tables of the test binary that FILTER selects against a
-# program, as the suite runs them for the program's target: with the
-# target's own words from the table of targets (ABSVAL_TEST_WORDS: its
-# time scale and test arguments) and --require-all; fails unless a test
-# ran, and where one was skipped.
-#   dialogue_tests TEST_BINARY FILTER WORD...
+# Reads the facts of the build in DIR, which its configure wrote
+# (cmake/modules/facts.cmake), into the check's variables: version,
+# processor, emulator, test_words, package_<kind> and the rest.
+#   read_facts DIR
+read_facts() {
+    local file=$1/absval-facts.sh
+    [ -s "$file" ] || fail "no facts of a build in $1 ($file)"
+    # shellcheck source=/dev/null
+    source "$file"
+    if [ -z "${target:-}" ] || [ -z "${version:-}" ]; then fail "$file names no target and version"; fi
+}
+
+# Runs the tables of the test binary that the facts' dialogue_tests
+# select against a program, as the suite runs them for the program's
+# target: with its test_words (its time scale and test arguments) and
+# --require-all; fails unless a test ran, and where one was skipped.
+#   dialogue_tests TEST_BINARY WORD...
 dialogue_tests() {
-    local tests=$1 filter=$2 log=$scratch/dialogue-tests.log ran status=0
-    shift 2
-    local -a target_words=()
-    read -ra target_words <<< "${ABSVAL_TEST_WORDS:-}"
-    "$tests" "$@" "${target_words[@]}" --require-all --gtest_filter="$filter" --gtest_brief=1 \
+    local tests=$1 log=$scratch/dialogue-tests.log ran status=0
+    shift
+    # shellcheck disable=SC2154 # the facts' dialogue_tests and test_words
+    "$tests" "$@" "${test_words[@]}" --require-all --gtest_filter="$dialogue_tests" --gtest_brief=1 \
         > "$log" 2>&1 || status=$?
     cat "$log"
-    [ "$status" = 0 ] || fail "the tests $filter failed (status $status)"
+    [ "$status" = 0 ] || fail "the tests $dialogue_tests failed (status $status)"
     ran=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$log")
-    [ "${ran:-0}" -gt 0 ] || fail "no test of $filter ran"
-    if grep -q '^\[  SKIPPED \]' "$log"; then fail "tests of $filter were skipped"; fi
+    [ "${ran:-0}" -gt 0 ] || fail "no test of $dialogue_tests ran"
+    if grep -q '^\[  SKIPPED \]' "$log"; then fail "tests of $dialogue_tests were skipped"; fi
+}
+
+# Makes the packages of the git clone TREE of SOURCE, as the release
+# does (packages.sh), in the time zone ZONE, its output in LOG; PAIR is
+# CONFIGURE_PRESET:PACKAGE_PRESET.
+#   packages_of SOURCE TREE ZONE LOG DIST_PRESET PAIR...
+packages_of() {
+    local source=$1 tree=$2 zone=$3 log=$4 dist_preset=$5
+    shift 5
+    [ -e "$tree" ] || git clone -q "$source" "$tree"
+    TZ=$zone "$release/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${@/#/pair=}" \
+        > "$log" 2>&1 || { cat "$log"; fail "the packages of $tree could not be made"; }
 }

@@ -1,15 +1,17 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the source tarball: its checksum, that it holds the tracked files
 # of the last commit under one top directory and nothing else, and that
 # it carries the commit's time for the build's time stamps, also where it
 # is unpacked inside another git repository.
-#   dist.sh source=DIR build=DIR version=V
+#   dist.sh source=DIR build=DIR
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' build='' version=''
+source='' build=''
 named_values "$@"
-required source build version
+required source build
+read_facts "$build"
 name=absval-$version
 tarball=$build/$name.tar.gz
 
@@ -31,12 +33,14 @@ grep -qx "$commit_time" "$scratch/$name/cmake/commit-time" || fail "cmake/commit
 echo "cmake/commit-time: $commit_time"
 
 echo "== unpacked inside another git repository, it keeps the commit's time"
+# Where SOURCE_DATE_EPOCH is set, as a rebuilder sets it, a build takes
+# that, rightly: the tarball's own time is what a build without it takes.
 other=$scratch/other-repository
 git init -q "$other"
 GIT_COMMITTER_DATE=@1000000000 git -C "$other" -c user.name=other -c user.email=other@localhost \
     commit -q --allow-empty -m "another project"
 tar -xzmf "$tarball" -C "$other"
-cmake -S "$other/$name" -B "$scratch/build" -DBUILD_TESTING=OFF > "$scratch/configure.log"
+env -u SOURCE_DATE_EPOCH cmake -S "$other/$name" -B "$scratch/build" -DBUILD_TESTING=OFF > "$scratch/configure.log"
 grep -F "Time stamps of the build" "$scratch/configure.log"
 grep -qxF -- "-- Time stamps of the build: $commit_time, from the source tarball's commit" "$scratch/configure.log" ||
     fail "the build takes its time stamps from the repository around it"

@@ -3,10 +3,13 @@
 # Builds as a distribution does, with plain cmake and no preset: Debian's
 # own flags in the environment (as debhelper passes them: CMake reads no
 # CPPFLAGS, so they go into CXXFLAGS), asking here for fortification level
-# 3.  The whole suite passes, the Windows and cross-built programs
-# included; the project's hardening keeps level 3; the cross builds get
-# none of the host's flags.  Then without the tests, and without
-# GoogleTest: both build.
+# 3, in developer mode.  The whole suite passes, the Windows and
+# cross-built programs included; the program's real compile command keeps
+# level 3 and the format checks; the other targets' builds get none of
+# the host's flags.  Then without the tests, without
+# GoogleTest, and on a machine that has only cmake, make, the compiler
+# and GoogleTest, with CI=true in the environment: each builds, and the
+# last passes its tests.
 #   distribution_flags.sh source=DIR work=DIR
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -16,6 +19,7 @@ required source work
 rm -rf "$work"
 mkdir -p "$work"
 
+(
 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh > "$scratch/flags"
 # shellcheck source=/dev/null
 source "$scratch/flags"
@@ -28,22 +32,22 @@ echo "LDFLAGS=$LDFLAGS"
 echo "== with the tests"
 build=$work/with-tests
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DABSVAL_DEVELOPER_MODE=ON -DABSVAL_REQUIRE_ALL_TESTS="$require_all"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" -j 8 --output-on-failure --no-tests=error
+ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error
 
-echo "== the program is compiled with the distribution's fortification level"
+echo "== the program is compiled with the distribution's fortification level and the format checks"
 grep -o '"command": "[^"]*src/main.cpp"' "$build/compile_commands.json" > "$scratch/commands"
 command=$(grep -- "-o CMakeFiles/absval.dir/" "$scratch/commands")
 echo "$command"
 grep -o -- '-[DU] \?_FORTIFY_SOURCE[=0-9]*' <<< "$command" > "$scratch/levels"
 levels=$(tr '\n' ' ' < "$scratch/levels")
 [ "$levels" = "-D_FORTIFY_SOURCE=3 " ] || fail "fortification: $levels"
-for flag in -fstack-protector-strong -fstack-clash-protection -Werror=format-security; do
+for flag in -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security; do
     grep -q -- " $flag " <<< "$command" || fail "no $flag"
 done
 
-echo "== the cross builds have none of the host's flags"
+echo "== the other targets' builds have none of the host's flags"
 caches=0
 for cache in "$build"/tests/*/CMakeCache.txt; do
     [ -e "$cache" ] || fail "the suite built no other target"
@@ -60,7 +64,30 @@ cmake --build "$work/no-tests" -j "$(nproc)"
 
 echo "== with testing on and no GoogleTest"
 cmake -S "$source" -B "$work/no-gtest" -DCMAKE_BUILD_TYPE=None -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-    -DABSVAL_REQUIRE_ALL_TESTS=OFF | tee "$work/no-gtest.log"
+    | tee "$work/no-gtest.log"
 grep -q "GoogleTest (libgtest-dev) not found: the tests are left out" "$work/no-gtest.log" ||
     fail "configure does not say that the tests are left out"
 cmake --build "$work/no-gtest" -j "$(nproc)"
+)
+
+echo "== CI=true, and a machine with only cmake, make, the compiler and GoogleTest"
+# A PATH of those programs alone: no Wine, qemu, dpkg, man or valgrind.
+tools=$scratch/tools
+mkdir "$tools"
+for program in cmake ctest make c++ g++ cc gcc as ld ar ranlib nm objcopy objdump readelf strip; do
+    ln -s "$(command -v "$program")" "$tools/$program" || fail "no $program here"
+done
+build=$work/plain
+CI=true PATH=$tools cmake -S "$source" -B "$build" > "$scratch/plain.log" ||
+    { cat "$scratch/plain.log"; fail "a plain configure with CI=true failed"; }
+CI=true PATH=$tools cmake --build "$build" -j "$(nproc)" > "$scratch/plain-build.log" ||
+    { cat "$scratch/plain-build.log"; fail "a plain build with CI=true failed"; }
+CI=true PATH=$tools ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error |
+    tee "$scratch/plain-tests.log"
+# Another target's tests are prefixed with its name; the source's checks
+# are shellcheck's and reuse's.
+if grep -E 'Test +#[0-9]+: +([a-z][a-z0-9-]*\.(Dialogue|launcher_runs_the_program)|shellcheck|reuse)' \
+    "$scratch/plain-tests.log"; then
+    fail "a plain build runs the developer's tests"
+fi
+grep -qE 'Test +#[0-9]+: +Dialogue\.' "$scratch/plain-tests.log" || fail "a plain build runs no dialogue test"

@@ -25,7 +25,8 @@ exec "$cxx" "\$@"
 WRAPPER
 chmod +x "$wrapper"
 echo "== configure and build with $wrapper and no objcopy"
-cmake -S "$source" -B "$build" -DCMAKE_CXX_COMPILER="$wrapper" -DCMAKE_OBJCOPY= -DABSVAL_TEST_TARGETS= \
+cmake -S "$source" -B "$build" -DCMAKE_CXX_COMPILER="$wrapper" -DCMAKE_OBJCOPY= \
+    -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
     > "$scratch/configure.log"
 grep -E "ABSVAL_LINKS_.* - " "$scratch/configure.log"
 cmake --build "$build" -j "$(nproc)"
@@ -34,4 +35,4 @@ echo "$command"
 case " $command " in *" -Wl,-z"* | *as-needed*) fail "the program is linked with an option the linker lacks" ;; esac
 readelf -p .comment "$build/absval" > "$scratch/comment"
 grep -q "GCC\|clang" "$scratch/comment" || fail "the .comment section was removed without objcopy"
-ctest --test-dir "$build" -j 8 --output-on-failure --no-tests=error
+ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error

@@ -1,107 +1,92 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # A new version is one edit of project(VERSION) in CMakeLists.txt and a
-# new top entry in CHANGELOG.md.  In a clone of the last commit, built
-# once, the release is moved to the next version and committed a minute
-# later; then the existing build tree takes the new commit's time and
-# version at its next build, with no explicit configure, and the package
-# checks of the release pass for the new version.  The Debian and RPM
-# packages of this machine's processor upgrade from the version before:
-# the .deb under piuparts, the RPM in a scratch root, the MSIs under Wine
-# (msi_upgrade.sh), which also refuse to go back.
-#   next_version.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
+# new top entry in CHANGELOG.md.  In a clone of the last commit, with its
+# packages made, the release is moved to the next version and committed a
+# minute later; then the existing build trees take the new commit's time
+# and version at their next build, with no explicit configure, and the
+# package checks pass for the new version's packages.  Each package
+# whose kind says UPGRADE upgrades from the version before, with the
+# upgrade.sh of its kind's folder: the .deb under piuparts, the RPM in a
+# scratch root, the MSIs under Wine, which also refuse to go back.
+#   next_version.sh source=DIR work=DIR tests=TEST_BINARY dist_preset=PRESET
+#                   upgrade=TARGET:KIND... pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' version='' dist_preset='' pair=()
+source='' work='' tests='' dist_preset='' upgrade=() pair=()
 named_values "$@"
-required source work version dist_preset pair
-upgrades=("${pair[@]}")
-here=$(cd "$(dirname "$0")" && pwd)
+required source work tests dist_preset upgrade pair
+packaging=$(cd "$release/../../packaging" && pwd)
 unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
-git clone -q "$source" "$work/clone"
-cd "$work/clone"
-build=$work/clone/build/$dist_preset
-cmake --preset "$dist_preset" > "$work/first.log"
-cmake --build --preset "$dist_preset" >> "$work/first.log"
-
-echo "== the packages of $version, to upgrade from"
+mkdir -p "$work"
+clone=$work/clone
+echo "== the packages of the last commit, to upgrade from"
+packages_of "$source" "$clone" UTC "$work/first.log" "$dist_preset" "${pair[@]}"
+cd "$clone"
+read_facts "build/$dist_preset"
+old_version=$version
 mkdir "$work/previous"
-for pair in "${upgrades[@]}"; do
-    configure=${pair%%:*} package=${pair#*:}
-    {
-        cmake --preset "$configure"
-        cmake --build --preset "$configure"
-        cpack --preset "$package"
-    } >> "$work/first.log"
+for entry in "${upgrade[@]}"; do
+    target=${entry%%:*} kind=${entry#*:}
+    read_facts "build/$target"
+    file=package_$kind
+    cp "build/$target/${!file}" "$work/previous/"
 done
-cp build/*/absval_"$version"_*.deb build/*/absval-"$version"-1.*.rpm build/*/absval-"$version"-win*.msi \
-    "$work/previous/"
 ls "$work/previous"
 
 # The next patch release: Windows Installer compares the first three
 # fields of a version, so a release that moves only the fourth would not
 # upgrade the MSI.
-IFS=. read -r major minor patch _ <<< "$version"
+IFS=. read -r major minor patch _ <<< "$old_version"
 next=$major.$minor.$((patch + 1)).0
 # A minute after the last commit, and so never in the future, which
 # rpmlint would report of the RPM's changelog.
 epoch=$(($(git log -1 --format=%ct) + 60))
 date=$(date -u -d "@$epoch" +%F)
-echo "== $version becomes $next of $date"
-sed -i "s/^    VERSION $version\$/    VERSION $next/" CMakeLists.txt
-grep -qx "    VERSION $next" CMakeLists.txt || fail "CMakeLists.txt has no VERSION $version line"
+echo "== $old_version becomes $next of $date"
+sed -i "s/^    VERSION $old_version\$/    VERSION $next/" CMakeLists.txt
+grep -qx "    VERSION $next" CMakeLists.txt || fail "CMakeLists.txt has no VERSION $old_version line"
 sed -i "0,/^## /s//## $next - $date\n\n- The next release.\n\n## /" CHANGELOG.md
 GIT_AUTHOR_DATE="@$epoch" GIT_COMMITTER_DATE="@$epoch" \
     git -c user.name="release check" -c user.email=release-check@localhost commit -q -a -m "Release $next"
 git show --stat --format=%s HEAD
 
-echo "== the existing build tree follows at its next build"
-cmake --build "$build" > "$work/next.log"
-grep -qF "set(ENV{SOURCE_DATE_EPOCH} $epoch)" "$build/cpack-project.cmake" ||
-    fail "the package time stamps stay at the old commit"
+echo "== the existing build trees follow at their next build, and make the packages of $next"
+for entry in "${pair[@]}"; do
+    configure=${entry%%:*} package=${entry#*:}
+    cmake --build "build/$configure" >> "$work/next.log"
+    cpack --preset "$package" >> "$work/next.log"
+done
+build=build/$dist_preset
+read_facts "$build"
+[ "$version" = "$next" ] || fail "the build's facts say version $version, not $next"
+[ "$epoch" = "$(($(git log -1 --format=%ct)))" ] || fail "the package time stamps stay at the old commit"
 manual_date=$(LC_ALL=C date -u -d "@$epoch" "+%B %-d, %Y")
 grep -qx ".Dd $manual_date" "$build/absval.1" || fail "the manual page is not dated $manual_date"
 grep -qx ".Os absval $next" "$build/absval.1" || fail "the manual page does not name $next"
 
 echo "== the package checks of $next"
-cmake --preset release > "$work/release.log"
-cmake --build --preset release -j "$(nproc)" >> "$work/release.log"
-ctest --test-dir build/release -L '^package$' -j 8 --output-on-failure --no-tests=error
-packages=build/release/tests/release/packages/build
-
-for old in "$work/previous"/*.deb; do
-    new=$(echo "$packages"/*/"$(basename "${old/_${version}_/_${next}_}")")
-    echo "== $(basename "$old") upgrades to $(basename "$new") under piuparts"
-    "$here/piuparts.sh" deb="$new" previous="$old"
+pids=()
+for entry in "${pair[@]}"; do
+    target=${entry%%:*} package=${entry#*:}
+    kind=${package#"$target"-}
+    "$packaging/$kind/check.sh" build="$clone/build/$target" tests="$tests" > "$work/check-$target-$kind.log" 2>&1 &
+    pids+=("$!:$target-$kind")
 done
-
-for old in "$work/previous"/*.rpm; do
-    new=$(echo "$packages"/*/"$(basename "${old/-${version}-/-${next}-}")")
-    echo "== $(basename "$old") upgrades to $(basename "$new") in a scratch root"
-    root=$scratch/rpm-root
-    options=(--root "$root" --dbpath /var/lib/rpm)
-    mkdir "$root"
-    # Every rpm call on Debian warns that rpm is not Debian's package manager.
-    {
-        rpm "${options[@]}" --initdb
-        rpm "${options[@]}" -i "$old"
-        rpm "${options[@]}" -U "$new"
-    } 2>> "$scratch/rpm.log"
-    installed=$(rpm "${options[@]}" -q absval 2>> "$scratch/rpm.log")
-    [ "$installed" = "absval-$next-1.$(uname -m)" ] || fail "after the upgrade: $installed"
-    rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log"
-    printf '2.5\n\n' | "$root/usr/bin/absval" > "$scratch/dialogue"
-    grep -q "De absolute waarde is : 2.500000" "$scratch/dialogue" || fail "the upgraded program does not run"
-    rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
-    find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
-    test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"
-    echo "$installed: installed over $version, verified, ran, erased"
+failed=
+for entry in "${pids[@]}"; do
+    wait "${entry%%:*}" || { cat "$work/check-${entry#*:}.log"; failed="$failed ${entry#*:}"; }
 done
+[ -z "$failed" ] || fail "the package checks of $next failed:$failed"
 
-for old in "$work/previous"/*.msi; do
-    new=$(echo "$packages"/*/"$(basename "${old/-${version}-/-${next}-}")")
-    echo "== $(basename "$old") upgrades to $(basename "$new") under Wine"
-    "$here/msi_upgrade.sh" old="$old" new="$new" old_version="$version" new_version="$next"
+for entry in "${upgrade[@]}"; do
+    target=${entry%%:*} kind=${entry#*:}
+    read_facts "build/$target"
+    file=package_$kind
+    echo "== ${!file} upgrades from $old_version"
+    "$packaging/$kind/upgrade.sh" old="$work/previous/$(basename "${!file/$next/$old_version}")" \
+        old_version="$old_version" build="$clone/build/$target"
 done

@@ -1,5 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Packages the source tarball as a distribution's packager would, with
 # the files in packagers/ and nothing else: a Fedora rpmbuild file over
 # cmake --install (its %license LICENSE and %doc from the source tree,
@@ -7,12 +8,13 @@
 # builds only if the install leaves nothing unpackaged; and a debhelper
 # package, whose only license is debian/copyright (the one the release's
 # .deb has) and which lintian finds no fault with.
-#   packagers.sh build=DIR version=V
+#   packagers.sh build=DIR
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build='' version=''
+build=''
 named_values "$@"
-required build version
+required build
+read_facts "$build"
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=$build/absval-$version.tar.gz
 [ -s "$tarball" ] || fail "no source tarball $tarball"
@@ -42,7 +44,7 @@ printf 'absval (%s-1) unstable; urgency=medium\n\n  * Packaged by the release ch
     "$version" "$date" > "$source/debian/changelog"
 (cd "$source" && dpkg-buildpackage -us -uc -b) > "$scratch/debhelper.log" 2>&1 ||
     { cat "$scratch/debhelper.log"; fail "dpkg-buildpackage failed"; }
-deb=$scratch/absval_$version-1_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+deb=$scratch/absval_$version-1_$deb_architecture.deb
 dpkg-deb -c "$deb" | awk '{ print $6 }' > "$scratch/files"
 if grep -E 'LICENSE|/licenses/' "$scratch/files"; then fail "the package holds a license beside debian/copyright"; fi
 status=0

@@ -1,17 +1,20 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Tests a Debian package as Debian tests its packages: piuparts installs,
 # removes and purges it in a clean root of this machine's Debian release,
 # made with mmdebstrap from the archive that apt installs from here, and
-# fails if anything is left behind.  Given the previous version's package,
-# it also installs that one from a local archive and upgrades it to this
-# one.
-#   piuparts.sh deb=FILE [previous=FILE]
+# fails if anything is left behind.  The package is the .deb of the build
+# in DIR.  Given the previous version's package, it also installs that one
+# from a local archive and upgrades it to this one.
+#   piuparts.sh build=DIR [previous=FILE]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-deb='' previous=''
+build='' previous=''
 named_values "$@"
-required deb
+required build
+read_facts "$build"
+deb=$build/$package_deb
 
 # This machine's Debian release, and the apt sources of its archive.
 # shellcheck source=/dev/null

@@ -51,22 +51,24 @@ artifacts() { # tree
 
 builds=("$work/first" "$work/second/at/another/depth" "$unpacked/absval-$version")
 zones=(UTC Europe/Amsterdam Asia/Tokyo)
+# The two clones side by side, then the tarball of the first.
+echo "== builds 1 and 2: ${builds[0]} and ${builds[1]}, TZ=${zones[0]} and ${zones[1]}, $(date -u +%T)"
+packages_of "$source" "${builds[0]}" "${zones[0]}" "$work/build-0.log" "$dist_preset" "${pairs[@]}" &
+first=$!
+packages_of "$source" "${builds[1]}" "${zones[1]}" "$work/build-1.log" "$dist_preset" "${pairs[@]}" &
+second=$!
+wait "$first" || fail "build 1 failed"
+wait "$second" || fail "build 2 failed"
+tree=${builds[2]}
+echo "== build 3: $tree, TZ=${zones[2]}, $(date -u +%T)"
+tar -xzf "${builds[0]}/$tarball" -C "$unpacked"
+TZ=${zones[2]} "${without_git[@]}" "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
+    > "$work/build-2.log" 2>&1 || { cat "$work/build-2.log"; exit 1; }
+grep -m 1 -F "from the source tarball's commit" "$work/build-2.log" ||
+    fail "the build of the tarball takes its time stamps from elsewhere"
 for i in 0 1 2; do
-    tree=${builds[$i]}
-    echo "== build $((i + 1)): $tree, TZ=${zones[$i]}, $(date -u +%T)"
-    if [ "$i" -lt 2 ]; then
-        git clone -q "$source" "$tree"
-        TZ=${zones[$i]} "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" > "$work/build-$i.log" 2>&1 ||
-            { cat "$work/build-$i.log"; exit 1; }
-    else
-        tar -xzf "${builds[0]}/$tarball" -C "$unpacked"
-        TZ=${zones[$i]} "${without_git[@]}" "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
-            > "$work/build-$i.log" 2>&1 || { cat "$work/build-$i.log"; exit 1; }
-        grep -m 1 -F "from the source tarball's commit" "$work/build-$i.log" ||
-            fail "the build of the tarball takes its time stamps from elsewhere"
-    fi
-    artifacts "$tree" > "$work/artifacts-$i"
-    (cd "$tree" && xargs sha256sum < "$work/artifacts-$i") | tee "$work/sha256-$i"
+    artifacts "${builds[$i]}" > "$work/artifacts-$i"
+    (cd "${builds[$i]}" && xargs sha256sum < "$work/artifacts-$i") | tee "$work/sha256-$i"
 done
 
 # The tarball is made from a clone only.
@@ -94,6 +96,7 @@ fi
 echo "== the three builds are identical"
 
 echo "== the whole test suite in the unpacked tarball, $(date -u +%T)"
-(cd "${builds[2]}" && "${without_git[@]}" cmake --workflow --preset test > "$work/tarball-test.log" 2>&1) ||
+(cd "${builds[2]}" && "${without_git[@]}" cmake --preset dev -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
+    > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --workflow --preset test >> "$work/tarball-test.log" 2>&1) ||
     { cat "$work/tarball-test.log"; exit 1; }
 tail -n 3 "$work/tarball-test.log"

@@ -4,9 +4,14 @@
 # of the check's own, made with the loader WINE64, and its wineserver,
 # which stays while programs come and go (one that ends between two of
 # them loses the next one's connection: "recvmsg: Connection reset by
-# peer") and is stopped at exit; and wine_run and msiexec.
+# peer") and is stopped at exit; and wine_run and msiexec.  No Mono or
+# Gecko, whose installers would ask; no menu builder, which would write
+# the Start menu's entries into the home directory as desktop files; and
+# a home of the check's own, which check_home_untouched reads at the end.
 # shellcheck disable=SC2154 # scratch and wine64 are the sourcing script's
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export HOME=$scratch/home
+mkdir -p "$HOME"
 trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"' EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p > "$scratch/wineserver.log" 2>&1
@@ -45,4 +50,11 @@ msiexec() { # /i|/x FILE
         fi
         ;;
     esac
+}
+
+# Fails where Wine wrote anything into the home directory.
+check_home_untouched() {
+    local left
+    left=$(find "$HOME" -mindepth 1 | head -n 20)
+    [ -z "$left" ] || fail "Wine wrote into the home directory: $left"
 }

@@ -1,23 +1,23 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the RPM package of a static build as an rpm distribution would
 # take it: its checksum, fields and files (modes, owners, documentation
 # and licenses, the notices of what the program links in), rpmlint with the project's settings, and, in a scratch
 # root with a database of its own, that it installs, verifies, runs the
 # dialogue and erases, leaving nothing behind.  Another processor's
-# package installs with --ignorearch and its program runs under the
-# launcher words given (qemu-user).
-#   rpm.sh build=DIR version=V tests=TEST_BINARY processor=P [launcher=WORD...]
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
-build='' version='' tests='' processor='' launcher=()
+# package installs with --ignorearch and its program runs under its
+# emulator (qemu-user).
+#   check.sh build=DIR tests=TEST_BINARY
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+build='' tests=''
 named_values "$@"
-required build version tests processor
+required build tests
+read_facts "$build"
 here=$(cd "$(dirname "$0")" && pwd)
-name=absval-$version-1.$processor.rpm
+name=$package_rpm
 package=$build/$name
-epoch=$(sed -n 's/^ *set(ENV{SOURCE_DATE_EPOCH} \([0-9]*\))$/\1/p' "$build/cpack-project.cmake")
-[ -n "$epoch" ] || fail "the build names no SOURCE_DATE_EPOCH"
 
 echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.sha256")
@@ -26,7 +26,7 @@ echo "== the fields"
 rpm -qip "$package" > "$scratch/info" 2> "$scratch/rpm.log"
 cat "$scratch/info"
 for field in "Name        : absval" "Version     : $version" "Release     : 1" \
-             "Architecture: $processor" \
+             "Architecture: $rpm_architecture" \
              "License     : MIT AND LGPL-2.1-or-later AND GPL-3.0-or-later WITH GCC-exception-3.1" "Group       : Unspecified" \
              "Build Host  : absval" "Vendor      : absval developers" \
              "Summary     : Console dialogue showing the absolute value of a real number"; do
@@ -77,17 +77,15 @@ echo "== install, verify, run, erase in a scratch root"
 root=$scratch/root
 options=(--root "$root" --dbpath /var/lib/rpm)
 install=(-i)
-[ ${#launcher[@]} -eq 0 ] || install+=(--ignorearch)
+[ ${#emulator[@]} -eq 0 ] || install+=(--ignorearch)
 mkdir "$root"
 # Every rpm call on Debian warns that rpm is not Debian's package manager.
 rpm "${options[@]}" --initdb 2>> "$scratch/rpm.log"
 rpm "${options[@]}" "${install[@]}" "$package" 2>> "$scratch/rpm.log"
 rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log" | tee "$scratch/verify"
 test ! -s "$scratch/verify" || fail "the installed files differ from the package"
-"$here/notices.sh" map="$build/absval.map" notices="$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
-words=()
-for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
-dialogue_tests "$tests" 'Dialogue.*:Hostile.*' --program="$root/usr/bin/absval" "${words[@]}"
+"$release/notices.sh" map="$build/absval.map" notices="$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
+dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
 rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
 find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
 test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"

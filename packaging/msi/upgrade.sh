@@ -1,20 +1,24 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # The installer of the next version replaces the one before, under Wine in
 # a 64-bit prefix of its own: after it, Add or remove programs holds one
 # entry of absval, of the new version, and the installed files are the new
 # version's; the installer of the version before then refuses to go back
 # (Windows Installer's fatal error, 1603) and changes nothing; removing the
-# new version leaves nothing behind.  ABSVAL_WINE64 is the 64-bit loader.
-#   msi_upgrade.sh old=MSI new=MSI old_version=V new_version=V
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
-old='' new='' old_version='' new_version=''
+# new version leaves nothing behind.  The new version is the build's, and
+# the prefix is made with its 64-bit Wine loader.
+#   upgrade.sh old=MSI old_version=V build=DIR
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+old='' old_version='' build=''
 named_values "$@"
-required old new old_version new_version
-wine64=${ABSVAL_WINE64:?the 64-bit Wine loader}
-# shellcheck source=wine-prefix.sh
-source "$(dirname "$0")/wine-prefix.sh"
+required old old_version build
+read_facts "$build"
+new=$build/$package_msi
+new_version=$version
+# shellcheck source=../../tests/release/wine-prefix.sh
+source "$release/wine-prefix.sh"
 
 for msi in "$old" "$new"; do
     msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductCode" { print $2 }'
@@ -23,9 +27,10 @@ done > "$scratch/codes"
 if [ -z "$old_code" ] || [ -z "$new_code" ] || [ "$old_code" = "$new_code" ]; then
     fail "the product codes are \"$old_code\" and \"$new_code\""
 fi
-case $new in
-*-win64.msi) software='HKLM\Software' folder="Program Files" ;;
-*) software='HKLM\Software\Wow6432Node' folder="Program Files (x86)" ;;
+case $msi_platform in
+x64) software='HKLM\Software' folder="Program Files" ;;
+x86) software='HKLM\Software\Wow6432Node' folder="Program Files (x86)" ;;
+*) fail "no Windows installer known for the platform $msi_platform" ;;
 esac
 uninstall="$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 readme="$WINEPREFIX/drive_c/$folder/absval/README.txt"
@@ -69,3 +74,4 @@ list_entries
 [ -z "$entries" ] || fail "removing it left $entries"
 [ ! -e "$WINEPREFIX/drive_c/$folder/absval" ] || fail "removing it left $folder/absval"
 echo "removed, nothing left"
+check_home_untouched

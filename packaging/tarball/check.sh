@@ -1,24 +1,26 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the tarball of a static build as a user of any Linux would take
 # it: its checksum, its one top directory and members, and the program:
-# for the processor of the compiler's C library, no program interpreter,
+# for the processor, word size and byte order of the compiler's C library,
+# compiled against the headers of the C library it links, no program
+# interpreter,
 # no library needed, linked as the target says (static-pie:
 # position-independent, relocations bound at start-up; static: at a fixed
 # address), stack protector, read-only relocations, stripped; and that it runs the dialogue in an empty root, where the
 # dialogue tests start it with chroot (another processor's program under
 # the emulator's static build, the one other file there); the notices of
 # what it links in, and the source of its C library beside the tarball.
-#   tarball.sh build=DIR version=V tests=TEST_BINARY processor=P linking=static-pie|static
-#              cxx=CXX readelf=READELF objdump=OBJDUMP [launcher=WORD...]
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
-here=$(cd "$(dirname "$0")" && pwd)
-build='' version='' tests='' processor='' linking='' cxx='' readelf='' objdump='' launcher=()
+#   check.sh build=DIR tests=TEST_BINARY
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+build='' tests=''
 named_values "$@"
-required build version tests processor linking cxx readelf objdump
-name=absval-$version-linux-$processor
-tarball=$build/$name.tar.gz
+required build tests
+read_facts "$build"
+tarball=$build/$package_tarball
+name=${package_tarball%.tar.gz}
 
 echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.tar.gz.sha256")
@@ -37,17 +39,42 @@ drwxr-xr-x 0/0 $name/
 LIST
 tar -xzf "$tarball" -C "$scratch"
 program=$scratch/$name/absval
-cmp -s "$scratch/$name/LICENSE" "$build/../../LICENSE" || fail "LICENSE is not the project's"
+cmp -s "$scratch/$name/LICENSE" "$source_dir/LICENSE" || fail "LICENSE is not the project's"
 
 echo "== the notices of what the program holds, and the C library's source"
-"$here/notices.sh" map="$build/absval.map" notices="$scratch/$name/THIRD-PARTY-NOTICES" sources="$build"
+"$release/notices.sh" map="$build/absval.map" notices="$scratch/$name/THIRD-PARTY-NOTICES" sources="$build"
 
 echo "== the program"
 "$readelf" -hldSW "$program" > "$scratch/elf"
-# The processor is the one whose C library the compiler links.
-machine=$("$readelf" -h "$("$cxx" -print-file-name=crt1.o)" | sed -n 's/^ *Machine: *//p')
-[ -n "$machine" ] || fail "$cxx names no C library start file, crt1.o, to read the processor from"
-grep -qxE " +Machine: +$machine" "$scratch/elf" || fail "not a program for $machine ($processor)"
+# The processor, word size and byte order are those of the C library
+# that the compiler links: readelf's Machine alone says PowerPC64 for
+# both byte orders of POWER.
+"$readelf" -h "$("$cxx" -print-file-name=crt1.o)" > "$scratch/crt1"
+machine=
+for field in Class Data Machine; do
+    value=$(sed -n "s/^ *$field: *//p" "$scratch/crt1")
+    [ -n "$value" ] || fail "$cxx names no C library start file, crt1.o, to read its $field from"
+    grep -qxE " +$field: +$value" "$scratch/elf" || fail "not a program of $field $value ($processor)"
+    machine="${machine:+$machine, }$value"
+done
+
+# Compiled against the headers of the C library it links: where that is
+# Debian's multiarch one, every header of the C library comes from
+# /usr/include, none from the cross toolchain's own (/usr/TRIPLET/include,
+# beside its C++ library's in /usr/TRIPLET/include/c++).
+depfile=$build/CMakeFiles/absval.dir/src/main.cpp.o.d
+[ -s "$depfile" ] || fail "the build has no list of the headers main.cpp was compiled with ($depfile)"
+sed -e 's/\\$//' "$depfile" | tr -s ' ' '\n' > "$scratch/headers"
+stdio=$(grep -E '/stdio\.h$' "$scratch/headers" | head -n 1) || true
+[ -n "$stdio" ] || fail "$depfile names no stdio.h"
+if [ -n "$c_library_dir" ]; then
+    [ "$stdio" = /usr/include/stdio.h ] || fail "compiled against $stdio, not the headers of $c_library_dir"
+    triplet=$(basename "$c_library_dir")
+    if grep -E "^/usr/$triplet/include/" "$scratch/headers" | grep -v "^/usr/$triplet/include/c++/"; then
+        fail "compiled with the cross toolchain's headers as well as those of $c_library_dir"
+    fi
+fi
+echo "the C library's headers: $stdio"
 if grep -q "INTERP" "$scratch/elf"; then fail "it names a program interpreter"; fi
 if grep -q "(NEEDED)" "$scratch/elf"; then fail "it needs a shared library"; fi
 grep -q "GNU_RELRO" "$scratch/elf" || fail "no read-only relocations (GNU_RELRO)"
@@ -77,13 +104,13 @@ mkdir "$root"
 cp "$program" "$root/absval"
 chroot=$(command -v chroot)
 words=("--launcher=$chroot" "--launcher=$root")
-if [ ${#launcher[@]} -gt 0 ]; then
+if [ ${#emulator[@]} -gt 0 ]; then
     # The emulator, run in the root, must be a static program too.
-    emulator=$(command -v "$(basename "${launcher[0]}")-static") ||
-        fail "no static build of ${launcher[0]} (qemu-user-static) to run the program in an empty root"
-    cp "$emulator" "$root/emulator"
+    static=$(command -v "$(basename "${emulator[0]}")-static") ||
+        fail "no static build of ${emulator[0]} (qemu-user-static) to run the program in an empty root"
+    cp "$static" "$root/emulator"
     words+=(--launcher=/emulator)
 fi
 ls -A "$root"
 [ "$(id -u)" = 0 ] || words=(--launcher=unshare --launcher=--user --launcher=--map-root-user "${words[@]}")
-dialogue_tests "$tests" 'Dialogue.*:Terminal.*:Hostile.*' --program=/absval "${words[@]}"
+dialogue_tests "$tests" --program=/absval "${words[@]}"

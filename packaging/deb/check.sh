@@ -1,22 +1,21 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the Debian package of a build as a distribution would take it:
 # the install rules, its checksum, fields, contents and owners, md5sums,
 # the manual page, lintian, the hardening of the program, and that the
-# packaged program runs the dialogue, under the launcher words given for
-# another architecture's program (qemu-user).  The architecture is the
-# one that dpkg-architecture names for the compiler's target.
-#   deb.sh build=DIR version=V tests=TEST_BINARY cxx=CXX objdump=OBJDUMP readelf=READELF [launcher=WORD...]
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
-build='' version='' tests='' cxx='' objdump='' readelf='' launcher=()
+# packaged program runs the dialogue, another architecture's under its
+# emulator (qemu-user).  What it knows of the build are the build's facts.
+#   check.sh build=DIR tests=TEST_BINARY
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+build='' tests=''
 named_values "$@"
-required build version tests cxx objdump readelf
-triplet=$("$cxx" -dumpmachine)
-# It warns where the host's compiler is not the triplet's.
-arch=$(dpkg-architecture -t"$triplet" -qDEB_HOST_ARCH 2> "$scratch/dpkg-architecture.log")
-deb=$build/absval_${version}_${arch}.deb
-echo "$deb: $triplet"
+required build tests
+read_facts "$build"
+arch=$deb_architecture
+deb=$build/$package_deb
+echo "$deb: $arch"
 
 echo "== the install rules: the GNU layout, without Debian's own files"
 cmake --install "$build" --prefix "$scratch/install"
@@ -30,7 +29,7 @@ diff -u - "$scratch/installed" <<'LIST' || fail "cmake --install puts in other f
 LIST
 
 echo "== the checksum"
-(cd "$build" && sha256sum -c "absval_${version}_${arch}.deb.sha256")
+(cd "$build" && sha256sum -c "$package_deb.sha256")
 
 echo "== the fields"
 dpkg-deb --field "$deb" | tee "$scratch/control"
@@ -125,6 +124,4 @@ if [ -n "$unmarked" ]; then
 fi
 
 echo "== the packaged program runs the dialogue"
-words=()
-for word in "${launcher[@]}"; do words+=("--launcher=$word"); done
-dialogue_tests "$tests" 'Dialogue.*:Terminal.*:Hostile.*' --program="$program" "${words[@]}"
+dialogue_tests "$tests" --program="$program" "${emulator[@]/#/--launcher=}"

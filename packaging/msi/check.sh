@@ -1,5 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the Windows installer of a build as Windows would take it: its
 # checksum; its tables, read with msitools (the product, its version and
 # vendor, the upgrade code, which must never change for a platform, the
@@ -7,21 +8,23 @@
 # a 64-bit prefix of its own, a silent install (the files, the shortcut,
 # the entry in Add or remove programs), the installed program passing the
 # dialogue tests, and an uninstall that leaves nothing of absval behind.
-# WINE64 is the 64-bit Wine loader that makes the prefix.
-#   msi.sh build=DIR version=V tests=TEST_BINARY processor=P wine64=WINE filter=FILTER launcher=WORD...
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
-build='' version='' tests='' processor='' wine64='' filter='' launcher=()
+# The prefix is made with the build's 64-bit Wine loader (wine64).
+#   check.sh build=DIR tests=TEST_BINARY
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+build='' tests=''
 named_values "$@"
-required build version tests processor wine64 filter launcher
-case $processor in
-x86_64) system=win64 platform=x64 template="x64;1033" folder="Program Files"
-    upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}" ;;
-i686) system=win32 platform=x86 template="Intel;1033" folder="Program Files (x86)"
-    upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}" ;;
-*) fail "no Windows installer known for the processor $processor" ;;
+required build tests
+read_facts "$build"
+# The upgrade codes are written out: a platform's must never change, or
+# the next version would not replace this one.  A 32-bit program goes to
+# the 32-bit Program Files of a 64-bit Windows.
+case $msi_platform in
+x64) template="x64;1033" folder="Program Files" upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}" ;;
+x86) template="Intel;1033" folder="Program Files (x86)" upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}" ;;
+*) fail "no Windows installer known for the platform $msi_platform" ;;
 esac
-name=absval-$version-$system.msi
+name=$package_msi
 msi=$build/$name
 
 echo "== the checksum"
@@ -48,7 +51,7 @@ grep -qxF "NOT WIX_DOWNGRADE_DETECTED	A later version of absval is already insta
 msiinfo export "$msi" Directory | tr -d '\r' > "$scratch/directories"
 grep -qP "^INSTALLDIR\t(ProgramFiles64Folder|ProgramFilesFolder)\tabsval$" "$scratch/directories" ||
     fail "no INSTALLDIR absval under Program Files: $(cat "$scratch/directories")"
-if [ $platform = x64 ]; then program_files=ProgramFiles64Folder; else program_files=ProgramFilesFolder; fi
+if [ "$msi_platform" = x64 ]; then program_files=ProgramFiles64Folder; else program_files=ProgramFilesFolder; fi
 grep -qP "^INSTALLDIR\t$program_files\t" "$scratch/directories" || fail "INSTALLDIR is not in $program_files"
 msiinfo export "$msi" File | tr -d '\r' | awk -F '\t' 'NR > 3 { print $3 }' | LC_ALL=C sort > "$scratch/files"
 diff -u - "$scratch/files" <<'LIST' || fail "the installer holds other files"
@@ -64,15 +67,15 @@ msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 3 { print $2, $3
 echo "$name: absval $version by absval developers, $product_code, upgrade code $upgrade_code"
 
 echo "== installed, run and removed under Wine, in a 64-bit prefix"
-# shellcheck source=wine-prefix.sh
-source "$(dirname "$0")/wine-prefix.sh"
+# shellcheck source=../../tests/release/wine-prefix.sh
+source "$release/wine-prefix.sh"
 install() { # /i|/x FILE
     msiexec "$1" "$2"
     [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec $1 $2 failed (status $status)"; }
 }
 # A 32-bit installer's keys are in the 32-bit view of the registry.
 software='HKLM\Software'
-[ $platform = x64 ] || software='HKLM\Software\Wow6432Node'
+[ "$msi_platform" = x64 ] || software='HKLM\Software\Wow6432Node'
 uninstall_key="$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
 our_key="$software\\absval"
 # InstallScope perMachine sets ALLUSERS=1, for which Windows takes the
@@ -97,7 +100,7 @@ for value in "DisplayName	REG_SZ	absval" "DisplayVersion	REG_SZ	$version" "Publi
 done
 wine_run reg query "$our_key"
 [ "$status" = 0 ] || fail "no $our_key, the Start menu entry's key"
-dialogue_tests "$tests" "$filter" --program="$installed/absval.exe" "${launcher[@]/#/--launcher=}"
+dialogue_tests "$tests" --program="$installed/absval.exe" "${emulator[@]/#/--launcher=}"
 
 install /x "$msi"
 [ ! -e "$installed" ] || fail "removing it left $installed: $(ls "$installed")"
@@ -107,3 +110,4 @@ for key in "$uninstall_key" "$our_key"; do
     [ "$status" != 0 ] || fail "removing it left $key"
 done
 echo "installed into $folder/absval with a Start menu entry and an uninstall entry, ran, removed"
+check_home_untouched

@@ -1,23 +1,19 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the Windows zip of a build as a Windows user would take it: its
 # checksum, its members in one folder, text files with CR LF line ends, a
 # README for Windows users, the manual as plain text, and the stripped exe with its header, the DLLs it imports,
 # its manifest and its version resource; the notices of what it links in.
-#   zip.sh build=DIR version=V test_sources=DIR processor=P objdump=OBJDUMP windres=WINDRES
-#          dlls=PATTERN forbidden_symbols=PATTERN
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
-build='' version='' test_sources='' processor='' objdump='' windres='' dlls='' forbidden_symbols=''
+#   check.sh build=DIR tests=TEST_BINARY
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+build='' tests=''
 named_values "$@"
-required build version test_sources processor objdump windres dlls forbidden_symbols
-case $processor in
-i686) system=win32 kind="PE32 executable (console) Intel 80386" ;;
-x86_64) system=win64 kind="PE32+ executable (console) x86-64" ;;
-*) fail "no Windows zip known for the processor $processor" ;;
-esac
-top=absval-$version-$system
-name=$top.zip
+required build tests
+read_facts "$build"
+name=$package_zip
+top=${name%.zip}
 zip=$build/$name
 
 echo "== the checksum"
@@ -48,7 +44,7 @@ grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not th
 # The README is for Windows users: the version, the dialogue, how to start
 # and check it; nothing of building or of Linux packages.
 for line in "absval $version for Windows" "C:\\absval> absval.exe" " geef de waarde van een reeel getal " \
-            "certutil -hashfile $name SHA256" "absval-$version-$system.msi"; do
+            "certutil -hashfile $name SHA256" "$top.msi"; do
     grep -qF -- "$line" "$scratch/zip/README.txt" || fail "README.txt has no \"$line\""
 done
 if grep -nwE "apt|apt-get|dpkg|cmake|rpm|sudo" "$scratch/zip/README.txt"; then
@@ -63,18 +59,18 @@ if LC_ALL=C grep -q $'[\b\033]\\|^\\.[A-Z][a-z] ' "$scratch/zip/absval.txt"; the
 fi
 
 echo "== the notices of what the exe holds"
-"$(dirname "$0")/notices.sh" map="$build/absval.map" notices="$scratch/zip/THIRD-PARTY-NOTICES.txt"
+"$release/notices.sh" map="$build/absval.map" notices="$scratch/zip/THIRD-PARTY-NOTICES.txt"
 
 echo "== the exe"
 exe=$scratch/zip/absval.exe
 file "$exe" > "$scratch/file"
-grep -qF "$kind" "$scratch/file" || fail "$(cat "$scratch/file")"
+grep -qF "$pe_kind" "$scratch/file" || fail "not a $pe_kind: $(cat "$scratch/file")"
 size=$(stat -c %s "$exe")
 echo "absval.exe: $size bytes"
 [ "$size" -le 102400 ] || fail "absval.exe is larger than 100 KB"
 "$objdump" -t "$exe" > "$scratch/symbols"
 grep -q "no symbols" "$scratch/symbols" || fail "absval.exe is not stripped"
-cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$dlls" "-DFORBIDDEN_SYMBOLS=$forbidden_symbols" \
-    -P "$test_sources/imports.cmake"
+cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$imports_allowed" "-DFORBIDDEN_SYMBOLS=$forbidden_symbols" \
+    -P "$source_dir/tests/imports.cmake"
 cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION="$version" \
-    -DPROCESSOR="$processor" -P "$test_sources/exe.cmake"
+    -DARCHITECTURE="$manifest_architecture" -P "$source_dir/tests/exe.cmake"

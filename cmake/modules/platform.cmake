@@ -1,0 +1,43 @@
+# SPDX-License-Identifier: MIT
+# What each system calls the processor of a build: the one place of these
+# names, which the program's manifest, the packages' names and fields and
+# their checks read (the latter from the build's facts).
+
+# The Windows processors: the manifest's processorArchitecture, the name of
+# the downloads, the installer's platform (wixl's -a), and the PE format
+# and machine that `file` reports.
+set(absval_windows_i686 x86 win32 x86 "PE32 executable (console) Intel 80386")
+set(absval_windows_x86_64 amd64 win64 x64 "PE32+ executable (console) x86-64")
+
+# Sets <prefix>_MANIFEST_ARCHITECTURE, _WINDOWS_NAME, _MSI_PLATFORM and
+# _PE_KIND for a Windows build of <processor>.
+function(absval_windows_platform processor prefix)
+    if(NOT DEFINED absval_windows_${processor})
+        message(FATAL_ERROR "No Windows platform known for the processor ${processor} "
+            "(cmake/modules/platform.cmake)")
+    endif()
+    list(GET absval_windows_${processor} 0 1 2 3 facts)
+    foreach(fact MANIFEST_ARCHITECTURE WINDOWS_NAME MSI_PLATFORM PE_KIND)
+        list(POP_FRONT facts value)
+        set(${prefix}_${fact} "${value}" PARENT_SCOPE)
+    endforeach()
+endfunction()
+
+# Sets <out> to Debian's name of the architecture of the multiarch
+# triplet <triplet> (arm64 for aarch64-linux-gnu), or of this machine
+# where <triplet> is empty; empty where dpkg-architecture is not found.
+function(absval_debian_architecture triplet out)
+    find_program(DPKG_ARCHITECTURE dpkg-architecture)
+    set(arch "")
+    if(DPKG_ARCHITECTURE)
+        set(option)
+        if(triplet)
+            set(option -t${triplet})
+        endif()
+        # It warns where the host's compiler is not the triplet's.
+        execute_process(COMMAND ${DPKG_ARCHITECTURE} ${option} -qDEB_HOST_ARCH
+            OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+    set(${out} "${arch}" PARENT_SCOPE)
+endfunction()

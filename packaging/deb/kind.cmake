@@ -1,0 +1,9 @@
+# SPDX-License-Identifier: MIT
+# The Debian package of a program linked with the system's C library.
+absval_package_kind(deb
+    DESCRIPTION "Debian package"
+    GENERATOR DEB
+    SYSTEM Linux
+    LINKING dynamic
+    NEEDS dpkg-deb lintian hardening-check man
+    UPGRADE unemulated)

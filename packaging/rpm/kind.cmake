@@ -1,0 +1,10 @@
+# SPDX-License-Identifier: MIT
+# The RPM package of a static program: it needs nothing of the system, so
+# one package serves every rpm distribution of its processor.
+absval_package_kind(rpm
+    DESCRIPTION "RPM package"
+    GENERATOR RPM
+    SYSTEM Linux
+    LINKING static-pie static
+    NEEDS rpm rpmlint dpkg-query
+    UPGRADE unemulated)

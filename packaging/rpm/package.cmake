@@ -1,0 +1,61 @@
+# SPDX-License-Identifier: MIT
+# The RPM package of a static build, absval-VERSION-1.ARCH.rpm, for RHEL,
+# Alma and Rocky 8 and 9, Fedora and openSUSE: the static program needs
+# nothing of the system, so it requires nothing.  What rpmbuild is given
+# is our own template, rpm-package.in, as CPack's always writes a Group.
+absval_fact(rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
+absval_fact(package_rpm ${PROJECT_NAME}-${PROJECT_VERSION}-1.${CMAKE_SYSTEM_PROCESSOR}.rpm)
+
+absval_compressed_manual()
+# The layout (install component rpm): the manual page compressed, the
+# documents as they are, the licenses in the licenses directory.
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT rpm EXCLUDE_FROM_ALL)
+install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT rpm EXCLUDE_FROM_ALL)
+install(FILES LICENSE ${absval_notices}
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PROJECT_NAME}
+    COMPONENT rpm EXCLUDE_FROM_ALL)
+
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+# MIT and the licenses of what the program links in, which cpack.cmake
+# reads from the build.
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# An RPM summary starts with a capital.
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 first)
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 1 -1 rest)
+string(TOUPPER "${first}" first)
+set(CPACK_RPM_PACKAGE_SUMMARY "${first}${rest}")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_USER_BINARY_SPECFILE ${CMAKE_CURRENT_LIST_DIR}/rpm-package.in)
+absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%a %b %d %Y" ABSVAL_RPM_DATE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.rpm.in changelog.rpm @ONLY)
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.rpm)
+set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_RPM_USER_FILELIST
+    "%doc /usr/share/doc/absval/README.md"
+    "%doc /usr/share/doc/absval/CHANGELOG.md"
+    "%license /usr/share/licenses/absval/LICENSE")
+if(absval_notices)
+    list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/absval/THIRD-PARTY-NOTICES")
+endif()
+# The package owns its own directories only.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+# No build host and no time but the build's epoch in the package; no
+# build-id links, and none of the distribution's scripts after the
+# install (Debian's compress no manual page and fail under dash; the
+# program is stripped by cpack).
+string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
+    "%define _buildhost absval"
+    "%define use_source_date_epoch_as_buildtime 1"
+    "%define clamp_mtime_to_source_date_epoch 1"
+    "%define _build_id_links none")
+set(CPACK_RPM_SPEC_INSTALL_POST "%{nil}")
+set(CPACK_ABSVAL_NOTICES "${absval_notices}")

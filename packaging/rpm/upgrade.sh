@@ -1,0 +1,32 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
+# The RPM package of the build upgrades from the version before in a
+# scratch root with a database of its own: installed over it, it verifies,
+# runs the dialogue and erases, leaving nothing behind.
+#   upgrade.sh old=RPM old_version=V build=DIR
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+old='' old_version='' build=''
+named_values "$@"
+required old old_version build
+read_facts "$build"
+new=$build/$package_rpm
+root=$scratch/rpm-root
+options=(--root "$root" --dbpath /var/lib/rpm)
+mkdir "$root"
+# Every rpm call on Debian warns that rpm is not Debian's package manager.
+{
+    rpm "${options[@]}" --initdb
+    rpm "${options[@]}" -i "$old"
+    rpm "${options[@]}" -U "$new"
+} 2>> "$scratch/rpm.log"
+installed=$(rpm "${options[@]}" -q absval 2>> "$scratch/rpm.log")
+[ "$installed" = "absval-$version-1.$rpm_architecture" ] || fail "after the upgrade: $installed"
+rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log"
+printf '2.5\n\n' | "${emulator[@]}" "$root/usr/bin/absval" > "$scratch/dialogue"
+grep -q "De absolute waarde is : 2.500000" "$scratch/dialogue" || fail "the upgraded program does not run"
+rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
+find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
+test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"
+echo "$installed: installed over $old_version, verified, ran, erased"
