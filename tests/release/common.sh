@@ -3,13 +3,14 @@
 # shellcheck shell=bash
 # Sourced by every release check: strict mode, so that a command that fails
 # fails the check, and says so, also inside a function; a scratch
-# directory, removed at exit; fail; named_values and required, which read
+# directory, removed at exit, when every job the check started in the
+# background has ended (a check leaves nothing running); fail; named_values and required, which read
 # a check's words; read_facts, which reads the facts of a build;
 # dialogue_tests; and packages_of, which makes a tree's packages.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'wait; rm -rf "$scratch"' EXIT
 fail() {
     echo "FAIL: $*"
     exit 1

@@ -71,14 +71,17 @@ cmake --build "$work/no-gtest" -j "$(nproc)"
 )
 
 echo "== CI=true, and a machine with only cmake, make, the compiler and GoogleTest"
-# A PATH of those programs alone: no Wine, qemu, dpkg, man or valgrind.
+# A PATH of those programs alone, and CMake told not to look in the
+# system's directories of programs, which it searches beside PATH: no
+# Wine, qemu, dpkg, git, man or valgrind.
 tools=$scratch/tools
 mkdir "$tools"
 for program in cmake ctest make c++ g++ cc gcc as ld ar ranlib nm objcopy objdump readelf strip; do
     ln -s "$(command -v "$program")" "$tools/$program" || fail "no $program here"
 done
 build=$work/plain
-CI=true PATH=$tools cmake -S "$source" -B "$build" > "$scratch/plain.log" ||
+CI=true PATH=$tools cmake -S "$source" -B "$build" \
+    -DCMAKE_IGNORE_PATH="/usr/local/sbin;/usr/local/bin;/usr/sbin;/usr/bin;/sbin;/bin" > "$scratch/plain.log" ||
     { cat "$scratch/plain.log"; fail "a plain configure with CI=true failed"; }
 CI=true PATH=$tools cmake --build "$build" -j "$(nproc)" > "$scratch/plain-build.log" ||
     { cat "$scratch/plain-build.log"; fail "a plain build with CI=true failed"; }

@@ -68,25 +68,32 @@ manual_date=$(LC_ALL=C date -u -d "@$epoch" "+%B %-d, %Y")
 grep -qx ".Dd $manual_date" "$build/absval.1" || fail "the manual page is not dated $manual_date"
 grep -qx ".Os absval $next" "$build/absval.1" || fail "the manual page does not name $next"
 
-echo "== the package checks of $next"
-pids=()
+echo "== the package checks of $next, and the upgrades from $old_version, side by side"
+jobs=()
 for entry in "${pair[@]}"; do
     target=${entry%%:*} package=${entry#*:}
     kind=${package#"$target"-}
     "$packaging/$kind/check.sh" build="$clone/build/$target" tests="$tests" > "$work/check-$target-$kind.log" 2>&1 &
-    pids+=("$!:$target-$kind")
+    jobs+=("$!:check-$target-$kind")
 done
-failed=
-for entry in "${pids[@]}"; do
-    wait "${entry%%:*}" || { cat "$work/check-${entry#*:}.log"; failed="$failed ${entry#*:}"; }
-done
-[ -z "$failed" ] || fail "the package checks of $next failed:$failed"
-
 for entry in "${upgrade[@]}"; do
     target=${entry%%:*} kind=${entry#*:}
     read_facts "build/$target"
     file=package_$kind
-    echo "== ${!file} upgrades from $old_version"
     "$packaging/$kind/upgrade.sh" old="$work/previous/$(basename "${!file/$next/$old_version}")" \
-        old_version="$old_version" build="$clone/build/$target"
+        old_version="$old_version" build="$clone/build/$target" > "$work/upgrade-$target-$kind.log" 2>&1 &
+    jobs+=("$!:upgrade-$target-$kind")
 done
+failed=
+for job in "${jobs[@]}"; do
+    name=${job#*:}
+    if wait "${job%%:*}"; then
+        echo "$name: passed"
+        if [[ $name == upgrade-* ]]; then tail -n 3 "$work/$name.log"; fi
+    else
+        echo "== $name failed:"
+        cat "$work/$name.log"
+        failed="$failed $name"
+    fi
+done
+[ -z "$failed" ] || fail "for $next:$failed"

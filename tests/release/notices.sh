@@ -18,6 +18,10 @@ required map notices
 [ -s "$notices" ] || fail "$notices is missing or empty"
 
 # The objects loaded whole, and the archives members were taken from.
+# Read here on its own, not with the build's reader
+# (cmake/scripts/third-party-notices.cmake), on purpose: a fault in that
+# reader would otherwise leave out a file from the notices and from this
+# check alike.
 {
     sed -n 's|^LOAD \(/[^ ]*\.o\)$|\1|p' "$map"
     sed -n '/^Archive member included/,/^[A-Z]/s|^\(/[^( ]*\)(.*|\1|p' "$map"

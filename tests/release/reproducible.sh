@@ -1,12 +1,18 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Builds the last commit three times, with the presets and with
-# SOURCE_DATE_EPOCH unset: in two clones at different paths and in two
-# time zones, then from the source tarball of the first, unpacked outside
-# any git repository and with git out of reach; fails unless every program
-# and every package (each file with a .sha256 beside it) and the tarball
-# are the same to the byte.  Says which files differ, and how where
-# diffoscope is installed.  Last, the whole test suite runs in the
+# SOURCE_DATE_EPOCH unset, and fails unless every program, every package
+# (each file with a .sha256 beside it) and the source tarball are the same
+# to the byte: twice in a clone under reprotest, which varies between the
+# two builds what it can vary here (the build path, the environment, the
+# time zone, the locale, the umask, the home directory, the time, the
+# number of processors, the kernel's name and version, ASLR, the host and
+# domain names, PATH); then from the source tarball of the first, unpacked
+# outside any git repository and with git out of reach.  reprotest varies
+# neither the order in which the file system lists a directory (that
+# needs disorderfs, a FUSE file system) nor the user (that needs a second
+# user on the machine).  Says which files differ, and how where diffoscope
+# is installed.  Beside the third build, the whole test suite runs in the
 # unpacked tarball.
 #   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
@@ -43,60 +49,67 @@ without_git=("${namespace[@]}" bash -euo pipefail -c '
     exec "$@"' "$work/no-git")
 
 # The files compared: the programs, and every file that has a checksum.
+compared="build/*/absval build/*/absval.exe build/*/*.sha256 build/*/absval[-_][0-9]*"
 artifacts() { # tree
     (cd "$1" && for file in build/*/absval build/*/absval.exe build/*/*.sha256; do
-        if [ -e "$file" ]; then echo "${file%.sha256}"; fi
+        if [ -e "$file" ]; then echo "$file"; fi
     done) | sort -u
 }
+# Tells how two files differ, where diffoscope is there to say it.
+explain() { # A B
+    if command -v diffoscope > /dev/null && [ -e "$1" ] && [ -e "$2" ]; then
+        diffoscope --text - "$1" "$2" | head -n 60 || true # only an explanation
+    fi
+}
 
-builds=("$work/first" "$work/second/at/another/depth" "$unpacked/absval-$version")
-zones=(UTC Europe/Amsterdam Asia/Tokyo)
-# The two clones side by side, then the tarball of the first.
-echo "== builds 1 and 2: ${builds[0]} and ${builds[1]}, TZ=${zones[0]} and ${zones[1]}, $(date -u +%T)"
-packages_of "$source" "${builds[0]}" "${zones[0]}" "$work/build-0.log" "$dist_preset" "${pairs[@]}" &
-first=$!
-packages_of "$source" "${builds[1]}" "${zones[1]}" "$work/build-1.log" "$dist_preset" "${pairs[@]}" &
-second=$!
-wait "$first" || fail "build 1 failed"
-wait "$second" || fail "build 2 failed"
-tree=${builds[2]}
-echo "== build 3: $tree, TZ=${zones[2]}, $(date -u +%T)"
-tar -xzf "${builds[0]}/$tarball" -C "$unpacked"
-TZ=${zones[2]} "${without_git[@]}" "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
-    > "$work/build-2.log" 2>&1 || { cat "$work/build-2.log"; exit 1; }
-grep -m 1 -F "from the source tarball's commit" "$work/build-2.log" ||
+echo "== builds 1 and 2, under reprotest, $(date -u +%T)"
+git clone -q "$source" "$work/clone"
+store=$work/store
+mkdir "$work/tmp"
+diffoscope=(--no-diffoscope)
+if command -v diffoscope > /dev/null; then diffoscope=(); fi
+status=0
+(cd "$work/clone" && TMPDIR=$work/tmp reprotest --vary=-fileordering,-user_group --min-cpus 4 \
+    --store-dir "$store" "${diffoscope[@]}" \
+    -c "bash tests/release/packages.sh source=. tree=. dist_preset=$dist_preset ${pairs[*]/#/pair=}" \
+    . "$compared") > "$work/reprotest.log" 2>&1 || status=$?
+grep -A 40 -E "^(Reproduction|No differences|Binary files|--- )" "$work/reprotest.log" | head -n 80 || true
+[ "$status" = 0 ] || { tail -n 60 "$work/reprotest.log"; fail "the builds under reprotest differ, or one failed (status $status)"; }
+grep -qx "Reproduction successful" "$work/reprotest.log" || fail "reprotest did not say that the builds are the same"
+control=$store/control/source-root
+artifacts "$control" > "$work/artifacts"
+[ "$(grep -c '\.sha256$' "$work/artifacts")" -gt 1 ] || fail "the builds made nothing to compare"
+[ -s "$control/$tarball" ] || fail "the first build made no $tarball"
+
+tree=$unpacked/absval-$version
+tar -xzf "$control/$tarball" -C "$unpacked"
+# The whole test suite in the unpacked tarball, beside its packages'
+# build: each in build trees of its own.
+echo "== build 3: $tree, TZ=Asia/Tokyo, and the test workflow there, $(date -u +%T)"
+(cd "$tree" && "${without_git[@]}" cmake --preset dev -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
+    > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --workflow --preset test >> "$work/tarball-test.log" 2>&1) &
+suite=$!
+TZ=Asia/Tokyo "${without_git[@]}" "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
+    > "$work/build-3.log" 2>&1 || { cat "$work/build-3.log"; fail "build 3 failed"; }
+grep -m 1 -F "from the source tarball's commit" "$work/build-3.log" ||
     fail "the build of the tarball takes its time stamps from elsewhere"
-for i in 0 1 2; do
-    artifacts "${builds[$i]}" > "$work/artifacts-$i"
-    (cd "${builds[$i]}" && xargs sha256sum < "$work/artifacts-$i") | tee "$work/sha256-$i"
-done
-
 # The tarball is made from a clone only.
-grep -v "/absval-$version.tar.gz\$" "$work/sha256-0" > "$work/sha256-0-without-tarball"
-[ "$(wc -l < "$work/artifacts-0")" -gt 1 ] || fail "the builds made nothing to compare"
 same=yes
-cmp -s "$work/sha256-0" "$work/sha256-1" || same=no
-cmp -s "$work/sha256-0-without-tarball" "$work/sha256-2" || same=no
-if [ $same = no ]; then
-    while IFS= read -r artifact; do
-        for i in 1 2; do
-            a=${builds[0]}/$artifact b=${builds[$i]}/$artifact
-            if [ ! -e "$b" ]; then
-                [ "$artifact" = "$tarball" ] || echo "FAIL: build $((i + 1)) made no $artifact"
-            elif ! cmp -s "$a" "$b"; then
-                echo "FAIL: $artifact differs between builds 1 and $((i + 1))"
-                if command -v diffoscope > /dev/null; then
-                    diffoscope --text - "$a" "$b" | head -n 60 || true # only an explanation
-                fi
-            fi
-        done
-    done < "$work/artifacts-0"
-    fail "the builds differ"
-fi
+while IFS= read -r artifact; do
+    [ "$artifact" != "$tarball.sha256" ] || continue
+    if [ ! -e "$tree/$artifact" ]; then
+        echo "FAIL: build 3 made no $artifact"
+        same=no
+    elif ! cmp -s "$control/$artifact" "$tree/$artifact"; then
+        echo "FAIL: ${artifact%.sha256} differs between builds 1 and 3"
+        explain "$control/${artifact%.sha256}" "$tree/${artifact%.sha256}"
+        same=no
+    fi
+done < "$work/artifacts"
+[ "$same" = yes ] || fail "the builds differ"
+sed 's/^/same: /' "$work/artifacts"
 echo "== the three builds are identical"
 
-echo "== the whole test suite in the unpacked tarball, $(date -u +%T)"
-(cd "${builds[2]}" && "${without_git[@]}" cmake --preset dev -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
-    > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --workflow --preset test >> "$work/tarball-test.log" 2>&1) ||
-    { cat "$work/tarball-test.log"; exit 1; }
+echo "== the whole test suite in the unpacked tarball"
+wait "$suite" || { cat "$work/tarball-test.log"; fail "the test workflow failed in the unpacked tarball"; }
 tail -n 3 "$work/tarball-test.log"
