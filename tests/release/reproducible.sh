@@ -48,8 +48,9 @@ without_git=("${namespace[@]}" bash -euo pipefail -c '
     if git --version > /dev/null 2>&1; then echo "git still runs" >&2; exit 1; fi
     exec "$@"' "$work/no-git")
 
-# The files compared: the programs, and every file that has a checksum.
-compared="build/*/absval build/*/absval.exe build/*/*.sha256 build/*/absval[-_][0-9]*"
+# The files compared: the programs, and every file that has a checksum,
+# by its checksum; reprotest also keeps the source tarball.
+compared="build/*/absval build/*/absval.exe build/*/*.sha256 $tarball"
 artifacts() { # tree
     (cd "$1" && for file in build/*/absval build/*/absval.exe build/*/*.sha256; do
         if [ -e "$file" ]; then echo "$file"; fi
