@@ -12,7 +12,7 @@
 # neither the order in which the file system lists a directory (that
 # needs disorderfs, a FUSE file system) nor the user (that needs a second
 # user on the machine).  Says which files differ, and how where diffoscope
-# is installed.  Beside the third build, the whole test suite runs in the
+# is installed.  Beside the builds, the whole test suite runs in the
 # unpacked tarball.
 #   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
@@ -63,8 +63,20 @@ explain() { # A B
     fi
 }
 
-echo "== builds 1 and 2, under reprotest, $(date -u +%T)"
 git clone -q "$source" "$work/clone"
+# The source tarball, as the dist target makes it, for the whole test
+# suite, which runs there from now on beside the builds; the first build's
+# must be the same.
+cmake -DGIT="$(command -v git)" -DGZIP="$(command -v gzip)" -DSOURCE="$work/clone" -DNAME="absval-$version" \
+    -DOUTPUT="$work" -P "$work/clone/cmake/scripts/dist.cmake"
+tree=$unpacked/absval-$version
+tar -xzf "$work/absval-$version.tar.gz" -C "$unpacked"
+echo "== the test workflow in the unpacked tarball, $(date -u +%T)"
+(cd "$tree" && "${without_git[@]}" cmake --preset dev -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
+    > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --workflow --preset test >> "$work/tarball-test.log" 2>&1) &
+suite=$!
+
+echo "== builds 1 and 2, under reprotest, $(date -u +%T)"
 store=$work/store
 mkdir "$work/tmp"
 diffoscope=(--no-diffoscope)
@@ -81,15 +93,10 @@ control=$store/control/source-root
 artifacts "$control" > "$work/artifacts"
 [ "$(grep -c '\.sha256$' "$work/artifacts")" -gt 1 ] || fail "the builds made nothing to compare"
 [ -s "$control/$tarball" ] || fail "the first build made no $tarball"
+cmp "$work/absval-$version.tar.gz" "$control/$tarball" || fail "the first build's $tarball is another"
 
-tree=$unpacked/absval-$version
-tar -xzf "$control/$tarball" -C "$unpacked"
-# The whole test suite in the unpacked tarball, beside its packages'
-# build: each in build trees of its own.
-echo "== build 3: $tree, TZ=Asia/Tokyo, and the test workflow there, $(date -u +%T)"
-(cd "$tree" && "${without_git[@]}" cmake --preset dev -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
-    > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --workflow --preset test >> "$work/tarball-test.log" 2>&1) &
-suite=$!
+# In build trees of its own beside the test workflow's.
+echo "== build 3: $tree, TZ=Asia/Tokyo, $(date -u +%T)"
 TZ=Asia/Tokyo "${without_git[@]}" "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
     > "$work/build-3.log" 2>&1 || { cat "$work/build-3.log"; fail "build 3 failed"; }
 grep -m 1 -F "from the source tarball's commit" "$work/build-3.log" ||
