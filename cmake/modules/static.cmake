@@ -39,7 +39,7 @@ endfunction()
 # compiler <cxx> links with <link_options>, or empty where its C library
 # has none: glibc builds it only for the processors whose static-pie it
 # supports.  ABSVAL_NO_STATIC_PIE says so, for the messages.
-set(ABSVAL_NO_STATIC_PIE "the C library has no rcrt1.o, the start file of a static-pie program (Debian 12's glibc has none for armhf and s390x)")
+set(ABSVAL_NO_STATIC_PIE "the C library has no rcrt1.o, the start file of a static-pie program (glibc builds it only for the processors whose static-pie it supports)")
 function(absval_static_pie_start_file cxx link_options out)
     execute_process(COMMAND ${cxx} ${link_options} -print-file-name=rcrt1.o
         OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
