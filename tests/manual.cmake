@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Renders the manual page with man's warnings on and fails on any warning.
-#   cmake -DMAN=... -DFILE=... -P manual.cmake
+# Renders the manual page with man's warnings on and fails on any warning,
+# or where a section is missing; LANGUAGE nl is the Dutch page's sections.
+#   cmake -DMAN=... -DFILE=... [-DLANGUAGE=en|nl] -P manual.cmake
 set(ENV{MANWIDTH} 80)
 # man's seccomp sandbox stops its helpers when a library is preloaded
 # (faketime, a sanitizer's run-time): the page is the project's own.
@@ -10,7 +11,11 @@ execute_process(COMMAND ${MAN} --warnings -l ${FILE}
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "man --warnings -l ${FILE} (${status}):\n${warnings}")
 endif()
-foreach(section NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES)
+set(sections NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES)
+if(LANGUAGE STREQUAL "nl")
+    set(sections NAAM OVERZICHT BESCHRIJVING AFSLUITSTATUS VOORBEELDEN)
+endif()
+foreach(section IN LISTS sections)
     if(NOT page MATCHES "\n${section}\n")
         message(FATAL_ERROR "the manual page has no ${section} section")
     endif()

@@ -13,13 +13,15 @@ set -euo pipefail
 # for arm64, qemu to run it, the arm64 C library that its package's
 # Depends come from and the static one that the static arm64 program
 # links; the cross builds of the static programs for 32-bit ARM, with the
-# C library it links, and for IBM Z, with its own; the terminal emulator library of the screen tests; the manual's
-# check; the checks of the shell scripts and of every file's license.
+# C library it links, and for IBM Z, with its own; the terminal emulator
+# library of the screen tests; the manual's check, and po4a, which makes
+# its translations; the checks of the shell scripts and of every file's
+# license.
 tests=(cmake make ninja-build g++ clang libgtest-dev valgrind binutils file pkgconf libvterm-dev
        g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64
        g++-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64
        g++-arm-linux-gnueabihf libc6-dev:armhf g++-s390x-linux-gnu
-       man-db groff-base locales shellcheck reuse)
+       man-db groff-base po4a locales shellcheck reuse)
 # What the packages are made and checked with: git for the source tarball,
 # Debian's, RPM's and Windows' packaging tools and their linters, a static
 # qemu for an empty root, the clean Debian root the .deb is tried in,

@@ -1,15 +1,98 @@
 # SPDX-License-Identifier: MIT
-# The manual page, and the documents of a Windows build as plain text with
-# CR LF line ends; absval_document makes a document in the form a package
-# holds it.  Sets absval_manual to the manual page and absval_documents to
-# the Windows texts.
+# The manual page in English and in its translations, and the documents of
+# a Windows build as plain text with CR LF line ends; absval_document makes
+# a document in the form a package holds it.  Sets absval_manual to the
+# English manual page, absval_languages to the languages it is translated
+# into (the manual of <lang> is absval_manual_<lang>), and
+# absval_documents to the Windows texts.
 
 # The date the manual page shows: the release's.  mdoc writes the day
 # without a leading zero: "December 8, 2026".
 absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%B %d, %Y" ABSVAL_MANUAL_DATE)
 string(REPLACE " 0" " " ABSVAL_MANUAL_DATE "${ABSVAL_MANUAL_DATE}")
+# The Dutch page's: "8 december 2026".
+absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%d;%m;%Y" date)
+list(GET date 0 day)
+list(GET date 1 month)
+list(GET date 2 year)
+math(EXPR day "${day}")
+math(EXPR month "${month} - 1")
+set(months januari februari maart april mei juni juli augustus september oktober november december)
+list(GET months ${month} month)
+set(ABSVAL_MANUAL_DATE_NL "${day} ${month} ${year}")
+if(WIN32)
+    absval_windows_platform(${CMAKE_SYSTEM_PROCESSOR} ABSVAL)
+endif()
 set(absval_manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
 configure_file(doc/absval.1.in ${absval_manual} @ONLY)
+
+# The translations, made here with po4a from the English and po/LANG.po
+# (po/po4a.cfg says which files and languages).  po4a writes a
+# translation only where every paragraph of it is translated and none is
+# fuzzy: where one is not, after a change to the English, the configure
+# fails and says how to bring it up to date.  Without po4a, the build has
+# the English documents only.
+set(po4a_config ${PROJECT_SOURCE_DIR}/po/po4a.cfg)
+file(STRINGS ${po4a_config} langs REGEX "^\\[po4a_langs\\] ")
+string(REGEX REPLACE "^\\[po4a_langs\\] +" "" langs "${langs}")
+separate_arguments(langs UNIX_COMMAND "${langs}")
+set(absval_languages)
+find_program(PO4A po4a)
+if(PO4A)
+    set(translated ${CMAKE_CURRENT_BINARY_DIR}/po4a)
+    foreach(lang IN LISTS langs)
+        file(REMOVE_RECURSE ${translated}/${lang})
+        file(MAKE_DIRECTORY ${translated}/${lang})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS po/${lang}.po)
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        po/po4a.cfg doc/absval.1.in doc/examples-windows.in doc/README-windows.txt.in)
+    execute_process(COMMAND ${PO4A} --no-update --keep 100 --destdir ${translated} ${po4a_config}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE status)
+    foreach(lang IN LISTS langs)
+        foreach(file absval.1.in examples-windows.in README-windows.txt.in)
+            if(NOT status EQUAL 0 OR NOT EXISTS ${translated}/${lang}/${file})
+                message(FATAL_ERROR "The translation po/${lang}.po of doc/${file} is not complete, "
+                    "or has fuzzy entries (po4a ${status}):\n${said}\n"
+                    "Bring it up to date with `po4a --no-translations po/po4a.cfg` in the "
+                    "source tree, translate what it marks, and remove the fuzzy marks.")
+            endif()
+        endforeach()
+        # What groff needs to set a translated page as it sets the English
+        # one, said before its first section: the language, for which
+        # groff has no hyphenation patterns (its English ones split the
+        # words of another language in the wrong places); and the names of
+        # the sections that mdoc sets apart, NAME above all, after which it
+        # sets the page's header and footer.  A translation keeps the order
+        # of the sections.
+        file(STRINGS doc/absval.1.in english_sections REGEX "^\\.Sh ")
+        file(STRINGS ${translated}/${lang}/absval.1.in sections REGEX "^\\.Sh ")
+        set(groff ".hla ${lang}")
+        foreach(name NAME SYNOPSIS DESCRIPTION "SEE ALSO")
+            list(FIND english_sections ".Sh ${name}" at)
+            list(GET sections ${at} section)
+            string(REGEX REPLACE "^\\.Sh " "" section "${section}")
+            string(TOLOWER "${name}" key)
+            string(REGEX REPLACE " .*" "" key "${key}")
+            if(key STREQUAL "see")
+                set(key see-also)
+                string(REGEX REPLACE " .*" "" section "${section}") # mdoc compares the first word
+            endif()
+            string(APPEND groff "\n.ds doc-section-${key} ${section}")
+        endforeach()
+        file(READ ${translated}/${lang}/absval.1.in page)
+        string(FIND "${page}" "\n.Sh " first)
+        string(SUBSTRING "${page}" 0 ${first} prologue)
+        string(SUBSTRING "${page}" ${first} -1 body)
+        file(WRITE ${translated}/${lang}/absval.1.in "${prologue}\n${groff}${body}")
+        set(absval_manual_${lang} ${CMAKE_CURRENT_BINARY_DIR}/${lang}/absval.1)
+        configure_file(${translated}/${lang}/absval.1.in ${absval_manual_${lang}} @ONLY)
+        list(APPEND absval_languages ${lang})
+    endforeach()
+else()
+    message(STATUS "po4a not found: the manual page and the Windows README in English only")
+endif()
 
 # Makes <output> in the build tree from the file <input>: compressed with
 # gzip (GZIP), or with CR LF line ends (CRLF) from the file or from what
@@ -17,6 +100,8 @@ configure_file(doc/absval.1.in ${absval_manual} @ONLY)
 function(absval_document output input)
     cmake_parse_arguments(PARSE_ARGV 2 arg "GZIP;CRLF" "" "RENDER")
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${output})
+    get_filename_component(dir ${out} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
     if(arg_CRLF)
         list(JOIN arg_RENDER " " render)
         set(command ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${out} "-DRENDER=${render}"
@@ -33,7 +118,8 @@ endfunction()
 
 if(WIN32)
     # The README for Windows users: the dialogue shown as the README
-    # shows it, the version, and what a Windows user does with it.
+    # shows it, as a Command Prompt in the installer's folder shows it; the
+    # version, and what a Windows user does with it.
     file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
     string(FIND "${readme}" "\n```\n" start)
     string(SUBSTRING "${readme}" ${start} -1 rest)
@@ -43,19 +129,50 @@ if(WIN32)
         message(FATAL_ERROR "README.md shows no dialogue in a ``` block")
     endif()
     string(SUBSTRING "${rest}" 0 ${end} dialogue)
-    # As a Command Prompt shows it.
-    string(REGEX REPLACE "^\\$ absval\n" "C:\\\\absval> absval.exe\n" dialogue "${dialogue}")
-    string(REGEX REPLACE "\n\\$$" "\nC:\\\\absval>" dialogue "${dialogue}")
+    # A replacement's backslash is written twice.
+    string(REPLACE "\\" "\\\\" prompt "C:\\${ABSVAL_WINDOWS_FOLDER}\\absval>")
+    string(REGEX REPLACE "^\\$ absval\n" "${prompt} absval.exe\n" dialogue "${dialogue}")
+    string(REGEX REPLACE "\n\\$$" "\n${prompt}" dialogue "${dialogue}")
     string(REPLACE "\n" "\n    " ABSVAL_DIALOGUE "    ${dialogue}")
-    set(readme_windows ${CMAKE_CURRENT_BINARY_DIR}/README-windows.txt)
-    configure_file(doc/README-windows.txt.in ${readme_windows} @ONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
-    absval_document(README.txt ${readme_windows} CRLF)
+    find_program(GROFF groff REQUIRED)
+    # Each text, and the manual as a text: English in plain ASCII, a
+    # translation in UTF-8.
+    foreach(lang en ${absval_languages})
+        if(lang STREQUAL "en")
+            set(from ${PROJECT_SOURCE_DIR}/doc)
+            set(readme README.txt)
+            set(manual absval.txt)
+            set(page ${absval_manual})
+            set(device ascii)
+        else()
+            set(from ${translated}/${lang})
+            set(readme README.${lang}.txt)
+            set(manual absval.${lang}.txt)
+            set(page ${absval_manual_${lang}})
+            set(device utf8)
+        endif()
+        configure_file(${from}/README-windows.txt.in windows/${readme} @ONLY)
+        configure_file(${from}/examples-windows.in windows/examples-windows.${lang} @ONLY)
+        set(out ${CMAKE_CURRENT_BINARY_DIR}/${manual})
+        set(examples ${CMAKE_CURRENT_BINARY_DIR}/windows/examples-windows.${lang})
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DENGLISH=${absval_manual} -DPAGE=${page}
+                -DEXAMPLES=${examples} -DDEVICE=${device} -DOUTPUT=${out}
+                -P ${PROJECT_SOURCE_DIR}/cmake/scripts/windows-manual.cmake
+            DEPENDS ${page} ${examples} ${absval_manual} ${PROJECT_SOURCE_DIR}/cmake/scripts/windows-manual.cmake
+            VERBATIM)
+        set_property(GLOBAL APPEND PROPERTY absval_documents ${out})
+        if(lang STREQUAL "en")
+            absval_document(README.txt ${CMAKE_CURRENT_BINARY_DIR}/windows/${readme} CRLF)
+        endif()
+    endforeach()
+    # The Windows name of the Dutch README.
+    if("nl" IN_LIST absval_languages)
+        absval_document(LEESMIJ.txt ${CMAKE_CURRENT_BINARY_DIR}/windows/README.nl.txt CRLF)
+    endif()
     absval_document(CHANGELOG.txt ${PROJECT_SOURCE_DIR}/CHANGELOG.md CRLF)
     absval_document(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE CRLF)
-    # The manual page as plain text, without bold or underlining.
-    find_program(GROFF groff REQUIRED)
-    absval_document(absval.txt ${absval_manual} CRLF RENDER ${GROFF} -mandoc -Tascii -P-cbou)
     get_property(absval_documents GLOBAL PROPERTY absval_documents)
     # The notices are made by the notices target, and installed with the
     # documents.
@@ -63,12 +180,14 @@ if(WIN32)
 endif()
 
 # Makes absval.1.gz, the manual page as the Debian and RPM packages hold
-# it, once whichever asks.
+# it, and LANG/absval.1.gz for each translation, once whichever asks.
 function(absval_compressed_manual)
     get_property(made GLOBAL PROPERTY absval_compressed_manual)
     if(NOT made)
         absval_document(absval.1.gz ${absval_manual} GZIP)
+        foreach(lang IN LISTS absval_languages)
+            absval_document(${lang}/absval.1.gz ${absval_manual_${lang}} GZIP)
+        endforeach()
         set_property(GLOBAL PROPERTY absval_compressed_manual ON)
     endif()
 endfunction()
-

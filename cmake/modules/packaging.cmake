@@ -88,6 +88,7 @@ absval_fact(windres "${CMAKE_RC_COMPILER}")
 absval_fact(emulator LIST ${CMAKE_CROSSCOMPILING_EMULATOR})
 absval_fact(wine64 "${ABSVAL_WINE64}")
 absval_fact(packages LIST ${ABSVAL_TARGET_PACKAGES})
+absval_fact(languages LIST ${absval_languages})
 # How the suite runs the target's program, for the checks that run the
 # test binary against a packaged one.
 absval_fact(dialogue_tests "${ABSVAL_TARGET_DIALOGUE_TESTS}")
@@ -103,6 +104,7 @@ if(WIN32)
     absval_fact(manifest_architecture ${ABSVAL_MANIFEST_ARCHITECTURE})
     absval_fact(msi_platform ${ABSVAL_MSI_PLATFORM})
     absval_fact(pe_kind ${ABSVAL_PE_KIND})
+    absval_fact(windows_folder ${ABSVAL_WINDOWS_FOLDER})
 endif()
 absval_write_facts(${PROJECT_BINARY_DIR}/absval-facts.sh)
 

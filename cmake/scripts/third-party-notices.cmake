@@ -9,7 +9,8 @@
 # (the parts' licenses) and ABSVAL_PART_<part>_{SOURCE,SOURCE_VERSION,PACKAGES}.
 #   cmake -DMAP=absval.map -DPARTS=cmake/third-party.cmake -DBUILD=build/dir
 #         -DDPKG_QUERY=dpkg-query -DTITLE="..." -DPROJECT_VERSION=1.0
-#         -DOUTPUT=THIRD-PARTY-NOTICES -DFACTS=third-party-facts.cmake -P third-party-notices.cmake
+#         -DOUTPUT=THIRD-PARTY-NOTICES -DFACTS=third-party-facts.cmake -DLICENSE_FILE=LICENSE
+#         -P third-party-notices.cmake
 
 cmake_minimum_required(VERSION 3.25)
 set(parts)
@@ -163,7 +164,7 @@ string(CONFIGURE [[
 absval @PROJECT_VERSION@, @TITLE@: third-party notices
 @rule@
 
-absval itself is under the MIT License, in the file LICENSE beside this
+absval itself is under the MIT License, in the file @LICENSE_FILE@ beside this
 one. The program also holds code of others, which the linker took from
 the libraries of the Debian system that built it. Each part is below:
 its license, its version, where its source is, and the notices that its

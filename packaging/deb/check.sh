@@ -26,6 +26,7 @@ diff -u - "$scratch/installed" <<'LIST' || fail "cmake --install puts in other f
 ./share/doc/absval/README.md
 ./share/licenses/absval/LICENSE
 ./share/man/man1/absval.1
+./share/man/nl/man1/absval.1
 LIST
 
 echo "== the checksum"
@@ -56,16 +57,29 @@ drwxr-xr-x root/root ./usr/share/doc/absval/
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/absval.1.gz
+drwxr-xr-x root/root ./usr/share/man/nl/
+drwxr-xr-x root/root ./usr/share/man/nl/man1/
+-rw-r--r-- root/root ./usr/share/man/nl/man1/absval.1.gz
 LIST
 dpkg-deb --raw-extract "$deb" "$scratch/deb"
 (cd "$scratch/deb" && md5sum --quiet -c DEBIAN/md5sums)
 grep -qx "License: MIT" "$scratch/deb/usr/share/doc/absval/copyright" || fail "the copyright file names no MIT License"
 
-echo "== the manual page"
-manual=$scratch/deb/usr/share/man/man1/absval.1.gz
-MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man --warnings -l "$manual" > "$scratch/manual" 2> "$scratch/man-warnings"
-test ! -s "$scratch/man-warnings" || fail "the manual page renders with warnings: $(cat "$scratch/man-warnings")"
-grep -q "^absval $version  " "$scratch/manual" || fail "the manual page does not name version $version"
+echo "== the manual pages, in English and in Dutch"
+for manual in man1 nl/man1; do
+    manual=$scratch/deb/usr/share/man/$manual/absval.1.gz
+    MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man --warnings -l "$manual" > "$scratch/manual" 2> "$scratch/man-warnings"
+    test ! -s "$scratch/man-warnings" || fail "$manual renders with warnings: $(cat "$scratch/man-warnings")"
+    grep -q "^absval $version  " "$scratch/manual" || fail "$manual does not name version $version"
+done
+# man finds the Dutch page where a Dutch speaker's locale asks for it (in
+# the directories of MANPATH: man -M looks for no translation).
+LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 MAN_DISABLE_SECCOMP=1 MANWIDTH=80 MANPATH=$scratch/deb/usr/share/man \
+    man absval > "$scratch/dutch" 2> "$scratch/man-dutch.log" ||
+    fail "man absval in a Dutch locale failed: $(cat "$scratch/man-dutch.log")"
+grep -qx "NAAM" "$scratch/dutch" || fail "man absval in a Dutch locale does not show the Dutch page"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 MAN_DISABLE_SECCOMP=1 MANPATH=$scratch/deb/usr/share/man man absval > "$scratch/english"
+grep -qx "NAME" "$scratch/english" || fail "man absval in another locale does not show the English page"
 
 echo "== lintian"
 # The maintainer address is a setting until the project has a public one.

@@ -32,6 +32,10 @@ absval_compressed_manual()
 set(built ${CMAKE_CURRENT_BINARY_DIR})
 install(FILES ${built}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT debian EXCLUDE_FROM_ALL)
+foreach(lang IN LISTS absval_languages)
+    install(FILES ${built}/${lang}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1
+        COMPONENT debian EXCLUDE_FROM_ALL)
+endforeach()
 install(FILES ${built}/README.md.gz ${built}/CHANGELOG.md.gz ${built}/changelog.gz
     ${built}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 

@@ -55,10 +55,12 @@ if [ "$msi_platform" = x64 ]; then program_files=ProgramFiles64Folder; else prog
 grep -qP "^INSTALLDIR\t$program_files\t" "$scratch/directories" || fail "INSTALLDIR is not in $program_files"
 msiinfo export "$msi" File | tr -d '\r' | awk -F '\t' 'NR > 3 { print $3 }' | LC_ALL=C sort > "$scratch/files"
 diff -u - "$scratch/files" <<'LIST' || fail "the installer holds other files"
+LEESMIJ.txt
 LICENSE.txt
 README.txt
 THIRD-PARTY-NOTICES.txt
 absval.exe
+absval.nl.txt
 absval.txt
 LIST
 msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 3 { print $2, $3, $5 }' > "$scratch/shortcuts"

@@ -51,6 +51,7 @@ diff -u - "$scratch/files" <<'LIST' || fail "the package holds other files"
 /usr/share/licenses/absval/LICENSE 0100644 root root
 /usr/share/licenses/absval/THIRD-PARTY-NOTICES 0100644 root root
 /usr/share/man/man1/absval.1.gz 0100644 root root
+/usr/share/man/nl/man1/absval.1.gz 0100644 root root
 LIST
 while read -r path _ mtime _; do
     [ "$mtime" -le "$epoch" ] || fail "$path is dated $mtime, after the build's $epoch"
@@ -61,6 +62,7 @@ diff -u - "$scratch/docs" <<'LIST' || fail "other documentation"
 /usr/share/doc/absval/CHANGELOG.md
 /usr/share/doc/absval/README.md
 /usr/share/man/man1/absval.1.gz
+/usr/share/man/nl/man1/absval.1.gz
 LIST
 diff -u - "$scratch/licenses" <<'LIST' || fail "the license files are not marked %license"
 /usr/share/licenses/absval/LICENSE

@@ -11,6 +11,12 @@ absval_compressed_manual()
 # documents as they are, the licenses in the licenses directory.
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT rpm EXCLUDE_FROM_ALL)
+set(man_directories)
+foreach(lang IN LISTS absval_languages)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${lang}/absval.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1 COMPONENT rpm EXCLUDE_FROM_ALL)
+    list(APPEND man_directories /usr/share/man/${lang} /usr/share/man/${lang}/man1)
+endforeach()
 install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT rpm EXCLUDE_FROM_ALL)
 install(FILES LICENSE ${absval_notices}
@@ -47,7 +53,7 @@ if(absval_notices)
 endif()
 # The package owns its own directories only.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-    /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+    /usr/share/man /usr/share/man/man1 ${man_directories} /usr/share/licenses)
 # No build host and no time but the build's epoch in the package; no
 # build-id links, and none of the distribution's scripts after the
 # install (Debian's compress no manual page and fail under dash; the

@@ -36,6 +36,8 @@ drwxr-xr-x 0/0 $name/
 -rw-r--r-- 0/0 $name/THIRD-PARTY-NOTICES
 -rwxr-xr-x 0/0 $name/absval
 -rw-r--r-- 0/0 $name/absval.1
+drwxr-xr-x 0/0 $name/nl/
+-rw-r--r-- 0/0 $name/nl/absval.1
 LIST
 tar -xzf "$tarball" -C "$scratch"
 program=$scratch/$name/absval

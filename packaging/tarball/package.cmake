@@ -7,4 +7,8 @@ absval_fact(package_tarball ${name}.tar.gz)
 install(TARGETS absval RUNTIME DESTINATION . COMPONENT tarball EXCLUDE_FROM_ALL)
 install(FILES ${absval_manual} README.md CHANGELOG.md LICENSE ${absval_notices}
     DESTINATION . COMPONENT tarball EXCLUDE_FROM_ALL)
+# A translation beside it, in a folder of its language: man -l nl/absval.1.
+foreach(lang IN LISTS absval_languages)
+    install(FILES ${absval_manual_${lang}} DESTINATION ${lang} COMPONENT tarball EXCLUDE_FROM_ALL)
+endforeach()
 set(CPACK_ABSVAL_TARBALL_NAME ${name})

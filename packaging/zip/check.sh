@@ -24,39 +24,62 @@ unzip -Z1 "$zip" > "$scratch/members"
 diff -u - "$scratch/members" <<LIST || fail "the zip holds other files"
 $top/
 $top/CHANGELOG.txt
+$top/LEESMIJ.txt
 $top/LICENSE.txt
 $top/README.txt
 $top/THIRD-PARTY-NOTICES.txt
 $top/absval.exe
+$top/absval.nl.txt
 $top/absval.txt
 LIST
 unzip -q "$zip" -d "$scratch/unpacked"
 ln -s "$scratch/unpacked/$top" "$scratch/zip"
 
 echo "== text files with CR LF line ends"
-for text in CHANGELOG.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.txt; do
+for text in CHANGELOG.txt LEESMIJ.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.nl.txt absval.txt; do
     file=$scratch/zip/$text
     lines=$(wc -l < "$file")
     crlf=$(grep -c $'\r$' "$file") || fail "$text has no CR LF line end"
     if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$text: $crlf of $lines lines end in CR LF"; fi
 done
 grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
-# The README is for Windows users: the version, the dialogue, how to start
-# and check it; nothing of building or of Linux packages.
-for line in "absval $version for Windows" "C:\\absval> absval.exe" " geef de waarde van een reeel getal " \
-            "certutil -hashfile $name SHA256" "$top.msi"; do
-    grep -qF -- "$line" "$scratch/zip/README.txt" || fail "README.txt has no \"$line\""
+# The READMEs are for Windows users, in English and in Dutch: the
+# version, the dialogue at the prompt of the installer's folder, how to
+# start and check it, that a double-clicked window closes at once where
+# no number is read; nothing of building or of Linux packages.
+prompt="C:\\$windows_folder\\absval>"
+for readme in "README.txt:absval $version for Windows:the window closes before the result can be" \
+              "LEESMIJ.txt:absval $version voor Windows:sluit het venster voordat het"; do
+    IFS=: read -r text title closes <<< "$readme"
+    tr -d '\r' < "$scratch/zip/$text" | tr '\n' ' ' | tr -s ' ' > "$scratch/words"
+    for line in "$title" "$prompt absval.exe" " geef de waarde van een reeel getal " "$closes" \
+                "certutil -hashfile $name SHA256" "$top.msi"; do
+        grep -qF -- "$line" "$scratch/zip/$text" || grep -qF -- "$line" "$scratch/words" ||
+            fail "$text has no \"$line\""
+    done
+    if grep -nwE "apt|apt-get|dpkg|cmake|rpm|sudo" "$scratch/zip/$text"; then
+        fail "$text speaks of Linux or of building"
+    fi
 done
-if grep -nwE "apt|apt-get|dpkg|cmake|rpm|sudo" "$scratch/zip/README.txt"; then
-    fail "README.txt speaks of Linux or of building"
-fi
-# The manual page as plain text: its sections, no troff, no overstriking.
-for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES; do
-    grep -q "^$section"$'\r$' "$scratch/zip/absval.txt" || fail "absval.txt has no $section"
+# The manual as plain text for Windows: its sections, in English and in
+# Dutch, no troff, no overstriking, nothing of a Unix manual (its header,
+# a shell's prompt, the pages of SEE ALSO), and a Command Prompt's example.
+for manual in "absval.txt:NAME:SYNOPSIS:DESCRIPTION:EXIT STATUS:EXAMPLES" \
+              "absval.nl.txt:NAAM:OVERZICHT:BESCHRIJVING:AFSLUITSTATUS:VOORBEELDEN"; do
+    text=${manual%%:*}
+    IFS=: read -ra sections <<< "${manual#*:}"
+    for section in "${sections[@]}"; do
+        grep -q "^$section"$'\r$' "$scratch/zip/$text" || fail "$text has no $section"
+    done
+    if LC_ALL=C grep -q $'[\b\033]\\|^\\.[A-Z][a-z] ' "$scratch/zip/$text"; then
+        fail "$text holds troff requests or terminal control characters"
+    fi
+    if grep -nE 'General Commands Manual|^ +\$ |printf\(3\)|scanf\(3\)' "$scratch/zip/$text"; then
+        fail "$text speaks of Unix"
+    fi
+    grep -qF "$prompt echo 16777217| absval.exe" "$scratch/zip/$text" || fail "$text has no Command Prompt example"
 done
-if LC_ALL=C grep -q $'[\b\033]\\|^\\.[A-Z][a-z] ' "$scratch/zip/absval.txt"; then
-    fail "absval.txt holds troff requests or terminal control characters"
-fi
+grep -qF "reëel" "$scratch/zip/absval.nl.txt" || fail "absval.nl.txt is not UTF-8 Dutch"
 
 echo "== the notices of what the exe holds"
 "$release/notices.sh" map="$build/absval.map" notices="$scratch/zip/THIRD-PARTY-NOTICES.txt"
