@@ -26,12 +26,12 @@ tests=(cmake make ninja-build g++ clang libgtest-dev valgrind binutils file pkgc
 # Debian's, RPM's and Windows' packaging tools and their linters, a static
 # qemu for an empty root, the clean Debian root the .deb is tried in,
 # debhelper for a packager's build of the tarball, the C library's source
-# that ships beside the static programs, faketime, reprotest, which
-# varies the builds that must come out the same, and gpg for the
-# release's signature.
+# that ships beside the static programs, faketime, python3, which draws
+# the installer's icon, reprotest, which varies the builds that must come
+# out the same, and gpg for the release's signature.
 release=(git dpkg-dev gzip tar zip unzip lintian devscripts rpm rpmlint
          qemu-user-static piuparts mmdebstrap debhelper glibc-source
-         wixl msitools faketime reprotest util-linux gnupg gpgv)
+         wixl msitools faketime python3 reprotest util-linux gnupg gpgv)
 
 packages=("${tests[@]}")
 list=no

@@ -67,7 +67,9 @@ endfunction()
 #                that runs here as it is) or always
 # Its folder also holds package.cmake, which configure includes in the
 # build of a target that ships it (its CPack settings and install rules),
-# cpack.cmake where cpack needs more when it makes it, and its templates.
+# cpack.cmake where cpack needs more when it makes it, side-by-side.sh
+# where the packages of several targets may be installed on one system
+# together (a release check tries them so), and its templates.
 function(absval_package_kind name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;SYSTEM;UPGRADE" "LINKING;NEEDS")
     if(arg_UNPARSED_ARGUMENTS OR NOT arg_DESCRIPTION OR NOT arg_GENERATOR OR NOT arg_SYSTEM OR NOT arg_LINKING)

@@ -19,9 +19,12 @@ read_facts "$build"
 # The upgrade codes are written out: a platform's must never change, or
 # the next version would not replace this one.  A 32-bit program goes to
 # the 32-bit Program Files of a 64-bit Windows.
+# The 32-bit one says so in its name, as both may be installed.
 case $msi_platform in
-x64) template="x64;1033" folder="Program Files" upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}" ;;
-x86) template="Intel;1033" folder="Program Files (x86)" upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}" ;;
+x64) template="x64;1033" folder="Program Files" upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}"
+     product=absval ;;
+x86) template="Intel;1033" folder="Program Files (x86)" upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}"
+     product="absval (32-bit)" ;;
 *) fail "no Windows installer known for the platform $msi_platform" ;;
 esac
 name=$package_msi
@@ -36,8 +39,8 @@ for line in "Subject: absval $version" "Author: absval developers" "Template: $t
     grep -qxF "$line" "$scratch/suminfo" || fail "the summary has no $line"
 done
 msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' 'NR > 3 { print $1 "=" $2 }' > "$scratch/properties"
-for property in ProductName=absval ProductVersion="$version" "Manufacturer=absval developers" \
-                UpgradeCode="$upgrade_code"; do
+for property in ProductName="$product" ProductVersion="$version" "Manufacturer=absval developers" \
+                UpgradeCode="$upgrade_code" ARPPRODUCTICON=absval.ico; do
     # The upgrade code of a platform never changes, or the next version
     # would not replace this one.
     grep -qxF "$property" "$scratch/properties" || fail "the installer's properties have no $property"
@@ -64,8 +67,12 @@ absval.nl.txt
 absval.txt
 LIST
 msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 3 { print $2, $3, $5 }' > "$scratch/shortcuts"
-[ "$(cat "$scratch/shortcuts")" = "ProgramMenuFolder absval [INSTALLDIR]absval.exe" ] ||
+[ "$(cat "$scratch/shortcuts")" = "ProgramMenuFolder $product [INSTALLDIR]absval.exe" ] ||
     fail "the shortcuts are: $(cat "$scratch/shortcuts")"
+# The icon of Add or remove programs and of the shortcut: a Windows icon.
+msiinfo extract "$msi" Icon.absval.ico > "$scratch/absval.ico" 2> /dev/null || true
+file -b "$scratch/absval.ico" | grep -q '^MS Windows icon resource' ||
+    fail "the installer holds no icon absval.ico: $(file -b "$scratch/absval.ico")"
 echo "$name: absval $version by absval developers, $product_code, upgrade code $upgrade_code"
 
 echo "== installed, run and removed under Wine, in a 64-bit prefix"
@@ -82,8 +89,8 @@ uninstall_key="$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$produc
 our_key="$software\\absval"
 # InstallScope perMachine sets ALLUSERS=1, for which Windows takes the
 # Start menu of all users; Wine 8 takes the user's.
-shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/absval.lnk"
-           "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/absval.lnk")
+shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk"
+           "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$product.lnk")
 installed="$WINEPREFIX/drive_c/$folder/absval"
 
 install /i "$msi"
@@ -93,13 +100,27 @@ shortcut=
 for file in "${shortcuts[@]}"; do
     if [ -f "$file" ]; then shortcut=$file; fi
 done
-[ -n "$shortcut" ] || fail "no Start menu shortcut absval.lnk"
+[ -n "$shortcut" ] || fail "no Start menu shortcut $product.lnk"
 wine_run reg query "$uninstall_key"
 [ "$status" = 0 ] || { cat "$scratch/wine-run.log"; fail "no uninstall entry $uninstall_key"; }
 tr -d '\r' < "$scratch/wine-run.log" | tee "$scratch/entry"
-for value in "DisplayName	REG_SZ	absval" "DisplayVersion	REG_SZ	$version" "Publisher	REG_SZ	absval developers"; do
-    grep -qP "^ +${value//	/ +}$" "$scratch/entry" || fail "the uninstall entry has no $value"
+for value in "DisplayName	REG_SZ	$product" "DisplayVersion	REG_SZ	$version" "Publisher	REG_SZ	absval developers" \
+             "InstallLocation	REG_SZ	C:\\$folder\\absval\\"; do
+    name=${value%%	*} rest=${value#*	}
+    type=${rest%%	*} data=${rest#*	}
+    grep -qxF "    $name    $type    $data" "$scratch/entry" || fail "the uninstall entry has no $name $type $data"
 done
+# Add or remove programs shows the product's icon, which Windows Installer
+# keeps a copy of and names in the product's key: under its code packed
+# (each group of the code reversed, the last two groups byte by byte).
+hex=${product_code//[\{\}-]/}
+packed=$(rev <<< "${hex:0:8}")$(rev <<< "${hex:8:4}")$(rev <<< "${hex:12:4}")$(sed -E 's/(.)(.)/\2\1/g' <<< "${hex:16}")
+wine_run reg query "HKLM\\Software\\Classes\\Installer\\Products\\$packed" /v ProductIcon
+icon=$(tr -d '\r' < "$scratch/wine-run.log" | sed -n 's/^ *ProductIcon *REG_SZ *//p')
+[ -n "$icon" ] || { cat "$scratch/wine-run.log"; fail "the product names no icon"; }
+wine_run winepath -u "$icon"
+icon_file=$(tr -d '\r' < "$scratch/wine-run.log")
+cmp -s "$icon_file" "$scratch/absval.ico" || fail "the product's icon, $icon, is not absval.ico"
 wine_run reg query "$our_key"
 [ "$status" = 0 ] || fail "no $our_key, the Start menu entry's key"
 dialogue_tests "$tests" --program="$installed/absval.exe" "${emulator[@]/#/--launcher=}"

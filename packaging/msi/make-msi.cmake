@@ -7,16 +7,19 @@
 # SOURCE_DATE_EPOCH, the database's times are that moment (wixl takes them
 # from the clock, which faketime holds there), and its package code, which
 # wixl draws at random, is set to the one the build derives.
-foreach(tool WIXL MSIBUILD FAKETIME)
+foreach(tool WIXL MSIBUILD FAKETIME PYTHON3)
     if(NOT CPACK_ABSVAL_${tool})
-        message(FATAL_ERROR "The MSI is made with wixl and msibuild (Debian's wixl and msitools) "
-            "and faketime: ${tool} is not found")
+        message(FATAL_ERROR "The MSI is made with wixl and msibuild (Debian's wixl and msitools), "
+            "faketime and python3, which draws its icon: ${tool} is not found")
     endif()
 endforeach()
 set(stage ${CPACK_TEMPORARY_DIRECTORY})
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 file(GLOB files LIST_DIRECTORIES false ${stage}/*)
 execute_process(COMMAND touch -d @${epoch} -- ${files} COMMAND_ERROR_IS_FATAL ANY)
+# The icon goes into the installer's Icon table, not among the files.
+execute_process(COMMAND ${CPACK_ABSVAL_PYTHON3} ${CPACK_ABSVAL_MAKE_ICON} ${stage}/absval.ico
+    COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S"
     OUTPUT_VARIABLE moment OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 

@@ -18,7 +18,11 @@ string(UUID ABSVAL_MSI_PROGRAM_COMPONENT NAMESPACE ${namespace}
     NAME "component program ${platform}" TYPE SHA1 UPPER)
 string(UUID ABSVAL_MSI_START_MENU_COMPONENT NAMESPACE ${namespace}
     NAME "component start menu ${platform}" TYPE SHA1 UPPER)
-# The summary's platform is Intel for a 32-bit package.
+# The summary's platform is Intel for a 32-bit package.  The upgrade codes
+# differ, so that both programs may be installed on a 64-bit Windows, side
+# by side, each under its own name (cmake/modules/platform.cmake) in Add
+# or remove programs and on its Start menu shortcut.
+set(ABSVAL_MSI_NAME ${ABSVAL_WINDOWS_PRODUCT})
 if(platform STREQUAL "x64")
     set(ABSVAL_MSI_PROGRAM_FILES ProgramFiles64Folder)
     set(ABSVAL_MSI_WIN64 yes)
@@ -42,7 +46,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/absval.wxs.in absval.wxs @ONLY)
 find_program(WIXL wixl)
 find_program(MSIBUILD msibuild)
 find_program(FAKETIME faketime)
+find_program(PYTHON3 python3)
 set(CPACK_ABSVAL_WIXL ${WIXL})
+set(CPACK_ABSVAL_PYTHON3 ${PYTHON3})
+set(CPACK_ABSVAL_MAKE_ICON ${CMAKE_CURRENT_LIST_DIR}/make-icon.py)
 set(CPACK_ABSVAL_MSIBUILD ${MSIBUILD})
 set(CPACK_ABSVAL_FAKETIME ${FAKETIME})
 set(CPACK_ABSVAL_WXS ${CMAKE_CURRENT_BINARY_DIR}/absval.wxs)

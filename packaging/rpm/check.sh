@@ -64,6 +64,11 @@ diff -u - "$scratch/docs" <<'LIST' || fail "other documentation"
 /usr/share/man/man1/absval.1.gz
 /usr/share/man/nl/man1/absval.1.gz
 LIST
+# A translation is of its language, which %_install_langs may leave out.
+rpm -qp --qf '[%{FILELANGS} %{FILENAMES}\n]' "$package" 2>> "$scratch/rpm.log" | awk 'NF == 2' > "$scratch/langs"
+diff -u - "$scratch/langs" <<'LIST' || fail "the files of a language are not marked %lang"
+nl /usr/share/man/nl/man1/absval.1.gz
+LIST
 diff -u - "$scratch/licenses" <<'LIST' || fail "the license files are not marked %license"
 /usr/share/licenses/absval/LICENSE
 /usr/share/licenses/absval/THIRD-PARTY-NOTICES

@@ -44,10 +44,15 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.rpm.in changelog.rpm @ONLY)
 set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/changelog.rpm)
 set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# A translated page is of its language, which a system that installs
+# only some languages (%_install_langs) leaves out.
 set(CPACK_RPM_USER_FILELIST
     "%doc /usr/share/doc/absval/README.md"
     "%doc /usr/share/doc/absval/CHANGELOG.md"
     "%license /usr/share/licenses/absval/LICENSE")
+foreach(lang IN LISTS absval_languages)
+    list(APPEND CPACK_RPM_USER_FILELIST "%lang(${lang}) /usr/share/man/${lang}/man1/absval.1.gz")
+endforeach()
 if(absval_notices)
     list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/absval/THIRD-PARTY-NOTICES")
 endif()
