@@ -28,7 +28,8 @@
 #   TEXTS       license texts reproduced whole, from
 #               /usr/share/common-licenses
 #   SOURCE      where its corresponding source is; <source> and <version>
-#               are its Debian source package's name and version
+#               are its Debian source package's name and version (a
+#               cross compiler's has a numbering of its own, not GCC's)
 #   TERMS       a paragraph more, on what its license lets the user do
 
 absval_part(glibc
@@ -37,7 +38,7 @@ absval_part(glibc
     LICENSE LGPL-2.1-or-later
     NOTICES WHOLE
     TEXTS LGPL-2.1
-    SOURCE "<source>-<version>.tar.gz, beside this download: the upstream tarball and Debian's patches, the Debian source package <source> <version>"
+    SOURCE "<source>-<version>.tar.gz, beside this download: the Debian source package <source>, of version <version>, as Debian built it, with Debian's patches already applied and its debian/ folder beside; the same files as in Debian's package glibc-source of that version. It is not GNU's release tarball, whose checksum and signature are not its own, and its README says more."
     TERMS "The GNU Lesser General Public License lets you change the C library and link absval with your version of it. absval's whole source, absval-@PROJECT_VERSION@.tar.gz, is beside this download under the MIT License; its BUILDING.md says how to link the program with a C library of your own.")
 
 absval_part(libgcc
@@ -49,7 +50,7 @@ absval_part(libgcc
         "^The following runtime libraries are licensed" "^ - libvtv$"
         "^GCC RUNTIME LIBRARY EXCEPTION$" "requirements of the license of GCC\\.$"
     TEXTS GPL-3
-    SOURCE "the Debian source package <source> <version>")
+    SOURCE "the Debian source package <source>, of version <version>, from Debian's archive: apt-get source <source>=<version> (Debian's snapshot archive keeps every version)")
 
 absval_part(mingw-w64
     NAME "mingw-w64 runtime"
@@ -57,4 +58,4 @@ absval_part(mingw-w64
     FILES "/(crt[0-9a-z]*\\.o|lib(mingw32|mingwex|moldname|msvcrt|kernel32|advapi32|shell32|user32)\\.a)$"
     LICENSE "ZPL-2.1"
     NOTICES PARAGRAPHS "^(\\*|mingw-w64-crt/.*)$"
-    SOURCE "the Debian source package <source> <version>")
+    SOURCE "the Debian source package <source>, of version <version>, from Debian's archive: apt-get source <source>=<version> (Debian's snapshot archive keeps every version)")

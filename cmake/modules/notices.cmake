@@ -11,8 +11,9 @@
 # by the same command, as no other target may depend on what it makes).
 # With C_LIBRARY_SOURCE, it also makes <source>-<version>.tar.gz and its
 # .sha256: the complete source of the C library that the program links
-# statically, from Debian's glibc-source (the upstream tarball and the
-# debian directory with its patches), which must be of the version linked.
+# statically, from Debian's glibc-source (the library's tarball, patched,
+# and the debian directory) with a README, which must be of the version
+# linked.
 function(absval_third_party_notices target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "C_LIBRARY_SOURCE" "" "")
     include(CheckLinkerFlag)
@@ -51,7 +52,7 @@ function(absval_third_party_notices target)
         list(APPEND outputs ${stamp})
         list(APPEND depends ${source_script})
         list(APPEND commands COMMAND ${CMAKE_COMMAND} -DFACTS=${facts} -DDPKG_QUERY=${DPKG_QUERY}
-            -DTAR=${TAR} -DGZIP=${GZIP} -DEPOCH=${ABSVAL_SOURCE_DATE_EPOCH}
+            -DTAR=${TAR} -DGZIP=${GZIP} -DEPOCH=${ABSVAL_SOURCE_DATE_EPOCH} -DPROJECT_VERSION=${PROJECT_VERSION}
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR} -DSTAMP=${stamp} -P ${source_script})
     endif()
     set(shipped ${notices})

@@ -2,11 +2,14 @@
 # Packs the complete source of the C library that a static program links,
 # as third-party-facts.cmake names it, from the files of Debian's package
 # glibc-source, which must be of exactly that version: OUTPUT/<source>-
-# <version>.tar.gz, one top directory holding glibc's upstream tarball and
-# Debian's debian directory, members sorted, owned by root, dated EPOCH;
-# and its .sha256.  Fails, saying why, where that source is not here.
+# <version>.tar.gz, one top directory holding what glibc-source installs
+# in /usr/src/glibc (the library's source as Debian built it, in a tarball
+# of glibc's name with Debian's patches already applied, and Debian's
+# debian directory) and a README that says so, members sorted, owned by
+# root, dated EPOCH; and its .sha256.  Fails, saying why, where that
+# source is not here.
 #   cmake -DFACTS=... -DDPKG_QUERY=dpkg-query -DTAR=tar -DGZIP=gzip -DEPOCH=N
-#         -DOUTPUT=dir -DSTAMP=file -P c-library-source.cmake
+#         -DPROJECT_VERSION=V -DOUTPUT=dir -DSTAMP=file -P c-library-source.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${FACTS})
 if(NOT ABSVAL_PART_glibc_SOURCE_VERSION)
@@ -40,7 +43,7 @@ endforeach()
 list(SORT members)
 list(FILTER members INCLUDE REGEX "^glibc/(glibc-[^/]+\\.tar\\.xz|debian/.*)$")
 if(NOT "glibc/debian/changelog" IN_LIST members OR NOT members MATCHES "glibc/glibc-[^/;]+\\.tar\\.xz")
-    message(FATAL_ERROR "${package} holds no upstream tarball or no debian/changelog")
+    message(FATAL_ERROR "${package} holds no tarball of the library or no debian/changelog")
 endif()
 file(STRINGS /usr/src/glibc/debian/changelog top LIMIT_COUNT 1)
 if(NOT top MATCHES "^${source} \\(([^)]+)\\)" OR NOT CMAKE_MATCH_1 STREQUAL version)
@@ -49,11 +52,45 @@ endif()
 
 set(name ${source}-${version})
 set(tarball ${OUTPUT}/${name}.tar.gz)
+list(FILTER files INCLUDE REGEX "/glibc-[^/]+\\.tar\\.xz$")
+get_filename_component(library ${files} NAME)
+string(CONFIGURE [[
+The source of the GNU C Library in absval's static programs
+===========================================================
+
+This is the complete source of the GNU C Library (glibc) that absval
+@PROJECT_VERSION@'s static Linux programs were linked with, as Debian
+built it: the files that Debian's package glibc-source of this version
+installs in /usr/src/glibc.
+
+  Debian source package: @source@
+  Version:               @version@
+
+  @library@
+      the library's source, with Debian's patches already applied
+  debian/
+      Debian's packaging of it: its rules, changelog, copyright and,
+      for reference, its patches
+
+The tarball is not GNU's release tarball of that name: its checksum is
+not that of GNU's signed release, and it holds Debian's patches, among
+them the updates of the stable branch that its NEWS begins with. Do not
+apply debian/patches to it a second time. Debian's source package of
+this version holds GNU's tarball and the patches apart:
+
+  apt-get source @source@=@version@
+
+To build the library, unpack the tarball and follow its INSTALL file;
+absval's BUILDING.md says how to link absval with a C library of your
+own.
+]] readme @ONLY)
+file(WRITE ${OUTPUT}/c-library-readme/glibc/README "${readme}")
+file(CHMOD ${OUTPUT}/c-library-readme/glibc/README PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 string(REPLACE ";" "\n" list "${members}")
 file(WRITE ${OUTPUT}/c-library-source.list "${list}\n")
 execute_process(
     COMMAND ${TAR} --format=gnu --no-recursion -C /usr/src -T ${OUTPUT}/c-library-source.list
-        --transform=s|^glibc|${name}| --mtime=@${EPOCH} --owner=0 --group=0 --numeric-owner
+        -C ${OUTPUT}/c-library-readme glibc/README --transform=s|^glibc|${name}| --mtime=@${EPOCH} --owner=0 --group=0 --numeric-owner
         --mode=go-w,u+w -cf -
     COMMAND ${GZIP} -9n
     OUTPUT_FILE ${tarball}

@@ -202,9 +202,13 @@ foreach(part IN LISTS parts)
     list(JOIN linked_${part} ", " linked)
     wrap(linked "Linked in: ${linked}")
     wrap(where "Source: ${where}")
+    # The version as its authors number it: the Debian version without
+    # its epoch and its Debian revision.
+    string(REGEX REPLACE "^[0-9]+:" "" upstream "${version}")
+    string(REGEX REPLACE "-[^-]*$" "" upstream "${upstream}")
+    wrap(about "Version: ${upstream} (Debian's ${version}), of the Debian package ${from}")
     string(APPEND notices "\n\n${rule}\n${part_${part}_NAME}\n${rule}\n\n"
-        "License: ${part_${part}_LICENSE}\n"
-        "Version: ${version}, of the Debian package ${from}\n${linked}${where}")
+        "License: ${part_${part}_LICENSE}\n${about}${linked}${where}")
     if(part_${part}_TERMS)
         string(CONFIGURE "${part_${part}_TERMS}" terms @ONLY)
         wrap(terms "${terms}")
@@ -298,7 +302,10 @@ foreach(part IN LISTS parts)
     if(excerpt STREQUAL "")
         message(FATAL_ERROR "part ${part}: ${copyright} holds none of its notices")
     endif()
-    string(APPEND notices "\n--- Its notices, from ${copyright} ---\n\n${excerpt}\n")
+    # Debian's copyright file is not rewritten for each version: the
+    # version it names may be another.
+    wrap(quoted "Debian's own text, as it stands; the version inside this program is the one above, ${upstream}.")
+    string(APPEND notices "\n--- Its notices, from ${copyright} ---\n\n${quoted}\n${excerpt}\n")
     foreach(license IN LISTS part_${part}_TEXTS)
         file(READ /usr/share/common-licenses/${license} full)
         string(STRIP "${full}" full)

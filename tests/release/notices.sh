@@ -62,10 +62,15 @@ while IFS= read -r package; do
             top_entry=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
             [ "$top_entry" = "$source_version" ] || fail "its debian/changelog is of $top_entry"
             [ -n "$(find "$top/debian/patches" -name '*.diff' -print -quit)" ] || fail "it holds no patches"
-            upstream=$(echo "$top"/glibc-*.tar.xz)
-            tar -tJf "$upstream" > "$scratch/upstream" || fail "$upstream does not unpack"
-            grep -q "^glibc-[0-9.]*/csu/libc-start.c$" "$scratch/upstream" || fail "$upstream is not glibc's source"
-            echo "glibc-$source_version.tar.gz: $(basename "$upstream") and debian/ of $top_entry"
+            library=$(echo "$top"/glibc-*.tar.xz)
+            tar -tJf "$library" > "$scratch/library" || fail "$library does not unpack"
+            grep -q "^glibc-[0-9.]*/csu/libc-start.c$" "$scratch/library" || fail "$library is not glibc's source"
+            # The library's tarball is glibc-source's, patched: its README
+            # must say so, and of which version.
+            grep -qxF "  Version:               $source_version" "$top/README" ||
+                fail "its README does not say of which version it is"
+            grep -qF "with Debian's patches already" "$top/README" || fail "its README does not say that it is patched"
+            echo "glibc-$source_version.tar.gz: $(basename "$library"), patched, and debian/ of $top_entry, with a README"
         fi
         ;;
     libgcc-*-dev* | gcc-mingw-w64-*)
