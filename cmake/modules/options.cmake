@@ -37,6 +37,10 @@ if(ABSVAL_DEVELOPER_MODE)
         "The targets of cmake/targets.cmake whose programs the tests build and run beside this build's own")
     set(ABSVAL_SIGNING_KEY "" CACHE STRING
         "The OpenPGP key (a fingerprint or user ID of gpg's) that the release workflow signs SHA256SUMS with; none: unsigned")
+    set(ABSVAL_REPOSITORY_URL "https://absval.example.invalid/releases" CACHE STRING
+        "Where the release's artifacts folder is published, which its apt source names; the default is a placeholder")
+    set(ABSVAL_PREVIOUS_RELEASE "" CACHE PATH
+        "The last release's artifacts folder as published, whose apt pool the release's repository keeps")
     option(ABSVAL_RELEASE_CHECKS "Add the release checks: packages, reproducibility, distribution builds" OFF)
 else()
     set(ABSVAL_TEST_TARGETS "")

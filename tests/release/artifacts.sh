@@ -1,17 +1,23 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Gathers every artifact of the release, each file of the packages' builds
 # that has a .sha256 beside it, into one folder with its checksum file
 # (one that two builds make, the C library's source, must be the same),
 # writes SHA256SUMS over all of them, and checks them there as a user
-# checks a download.
-#   artifacts.sh tree=DIR artifacts=DIR count=N [key=KEY]
+# checks a download; and makes the apt repository of its .deb packages
+# (packaging/apt/repository.sh), for the folder published at URL, with
+# the packages of the releases before, from the pool of the folder
+# PREVIOUS, where given: the last release's artifacts as published.  The
+# build in FACTS gives the release's time.
+#   artifacts.sh tree=DIR artifacts=DIR count=N url=URL facts=DIR [key=KEY] [previous=DIR]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-tree='' artifacts='' count='' key=''
+tree='' artifacts='' count='' key='' url='' facts='' previous=''
 named_values "$@"
-required tree artifacts count
+required tree artifacts count url facts
 here=$(cd "$(dirname "$0")" && pwd)
+read_facts "$facts"
 
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
@@ -40,3 +46,21 @@ if [ -n "$key" ]; then
 else
     echo "The release is unsigned: ABSVAL_SIGNING_KEY names no key to sign SHA256SUMS with"
 fi
+
+echo "== the apt repository"
+debs=("$artifacts"/absval_*.deb)
+[ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
+if [ -n "$previous" ]; then
+    [ -d "$previous/apt/pool" ] || fail "$previous holds no apt/pool of an earlier release"
+    mkdir -p "$artifacts/apt"
+    cp -a "$previous/apt/pool" "$artifacts/apt/"
+fi
+"$here/../../packaging/apt/repository.sh" dir="$artifacts" url="$url" epoch="$epoch" key="$key" "${debs[@]/#/deb=}"
+if [ -n "$key" ]; then
+    gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/InRelease" ||
+        fail "the repository's InRelease is not signed by $key"
+fi
+case $url in
+*.invalid | *.invalid/*)
+    echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
+esac

@@ -6,7 +6,8 @@
 # directory, removed at exit, when every job the check started in the
 # background has ended (a check leaves nothing running); fail; named_values and required, which read
 # a check's words; read_facts, which reads the facts of a build;
-# dialogue_tests; and packages_of, which makes a tree's packages.
+# dialogue_tests; packages_of, which makes a tree's packages; and
+# debian_archive, which finds this machine's Debian release and archive.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
 scratch=$(mktemp -d)
@@ -93,4 +94,25 @@ packages_of() {
     [ -e "$tree" ] || git clone -q "$source" "$tree"
     TZ=$zone "$release/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${@/#/pair=}" \
         > "$log" 2>&1 || { cat "$log"; fail "the packages of $tree could not be made"; }
+}
+
+# Sets codename to this machine's Debian release, sources to the file of
+# apt's sources that names its archive, and mirror to the archive, from
+# which a clean root of that release is made (mmdebstrap).
+#   debian_archive
+debian_archive() {
+    local file
+    # shellcheck source=/dev/null
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    [ -n "$codename" ] || fail "/etc/os-release names no release"
+    sources=
+    for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
+        if [ -f "$file" ] && grep -qE "^(URIs: *|deb +)[a-z]+://[^ ]*/debian/?( |$)" "$file"; then
+            sources=$file
+            break
+        fi
+    done
+    [ -n "$sources" ] || fail "no apt sources of the Debian archive on this machine"
+    mirror=$(sed -nE "s|^(URIs: *\|deb +)([a-z]+://[^ ]*/debian)/?( .*)?$|\2|p" "$sources" | head -n 1)
+    echo "Debian $codename from $mirror ($sources)"
 }

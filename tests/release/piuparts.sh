@@ -16,20 +16,7 @@ required build
 read_facts "$build"
 deb=$build/$package_deb
 
-# This machine's Debian release, and the apt sources of its archive.
-# shellcheck source=/dev/null
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-[ -n "$codename" ] || fail "/etc/os-release names no release"
-sources=
-for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
-    if [ -f "$file" ] && grep -qE "^(URIs: *|deb +)[a-z]+://[^ ]*/debian/?( |$)" "$file"; then
-        sources=$file
-        break
-    fi
-done
-[ -n "$sources" ] || fail "no apt sources of the Debian archive on this machine"
-mirror=$(sed -nE "s|^(URIs: *\|deb +)([a-z]+://[^ ]*/debian)/?( .*)?$|\2|p" "$sources" | head -n 1)
-echo "Debian $codename from $mirror ($sources)"
+debian_archive
 
 echo "== a clean root"
 mmdebstrap --quiet --variant=minbase "$codename" "$scratch/base.tar.gz" "$sources"

@@ -1,0 +1,154 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the builds' facts, which read_facts assigns
+# Tries absval's apt repository as a Debian user takes it, without a
+# network: repository.sh makes it of the .deb packages of the builds,
+# signed with a key made for the check, in a folder that Python's
+# http.server serves on 127.0.0.1; in a clean root of this machine's
+# Debian release (mmdebstrap), with the key in /etc/apt/keyrings and the
+# repository's absval.sources as its only source, apt-get installs absval,
+# which runs the dialogue.  Then the next version's packages are added to
+# the tree, and apt-get update refuses it, saying why, and changes
+# nothing, while one byte of Packages or of InRelease is changed or
+# another key signed it; as it was made, apt-get upgrade brings the next
+# version.  The server is stopped at the end.
+#   check.sh build=DIR... next=DIR tests=TEST_BINARY
+# where next holds the next version's builds, by target.
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+build=() next='' tests=''
+named_values "$@"
+required next tests
+[ ${#build[@]} -gt 0 ] || fail "no build of a .deb package"
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The packages of this version and of the next, and the version of the
+# one this machine installs.
+old=() new=()
+native=$(dpkg --print-architecture)
+for dir in "${build[@]}"; do
+    read_facts "$dir"
+    old+=("$dir/$package_deb")
+    if [ "$deb_architecture" = "$native" ]; then old_version=$version native_build=$dir; fi
+    read_facts "$next/$target"
+    new+=("$next/$target/$package_deb")
+    if [ "$deb_architecture" = "$native" ]; then new_version=$version; fi
+done
+[ -n "${native_build:-}" ] || fail "no build makes the .deb of this machine, $native"
+[ "$old_version" != "$new_version" ] || fail "the next version is $new_version too"
+for file in "${old[@]}" "${new[@]}"; do [ -s "$file" ] || fail "no $file"; done
+
+echo "== a key of the check's own, and another"
+export GNUPGHOME=$scratch/gnupg
+mkdir -m 700 "$GNUPGHOME"
+gpg --batch --passphrase '' --quick-gen-key "absval release check <release-check@localhost>" ed25519 sign never 2> /dev/null
+gpg --batch --passphrase '' --quick-gen-key "someone else <someone-else@localhost>" ed25519 sign never 2> /dev/null
+gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10 }' > "$scratch/keys"
+{ read -r key; read -r other_key; } < "$scratch/keys"
+if [ -z "$key" ] || [ -z "$other_key" ]; then fail "gpg made no keys"; fi
+
+echo "== the repository, served on 127.0.0.1"
+site=$scratch/site
+mkdir "$site"
+python3 -m http.server 0 --bind 127.0.0.1 --directory "$site" > "$scratch/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2> /dev/null || true; wait; rm -rf "$scratch"' EXIT
+port=
+for _ in $(seq 600); do
+    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$scratch/server.log")
+    [ -z "$port" ] || break
+    kill -0 "$server" 2> /dev/null || { cat "$scratch/server.log"; fail "the server ended"; }
+    sleep 0.1
+done
+[ -n "$port" ] || fail "the server did not start: $(cat "$scratch/server.log")"
+url=http://127.0.0.1:$port
+repository() { # EPOCH DEB...
+    local epoch=$1
+    shift
+    "$here/repository.sh" dir="$site" url="$url" epoch="$epoch" key="$key" "${@/#/deb=}"
+}
+repository "$epoch" "${old[@]}"
+
+echo "== a clean root of Debian, with the repository as its only source"
+debian_archive
+root=$scratch/root
+mmdebstrap --quiet --variant=minbase "$codename" "$root" "$sources"
+rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
+mkdir -p "$root/etc/apt/keyrings"
+cp "$site/absval-archive-keyring.gpg" "$root/etc/apt/keyrings/"
+cp "$site/absval.sources" "$root/etc/apt/sources.list.d/"
+apt_in_root() { # WORD...
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get -q "$@" > "$scratch/apt.log" 2>&1 ||
+        { cat "$scratch/apt.log"; fail "apt-get $* failed"; }
+}
+installed() {
+    # shellcheck disable=SC2016 # dpkg-query's own ${Version}
+    chroot "$root" dpkg-query -W -f='${Version}' absval
+}
+candidate() {
+    chroot "$root" apt-cache policy absval | sed -n 's/^  Candidate: //p'
+}
+apt_in_root update
+apt_in_root install -y absval
+[ "$(installed)" = "$old_version" ] || fail "apt-get install absval installed $(installed), not $old_version"
+read_facts "$native_build"
+dialogue_tests=Dialogue.MessagesAreExactToTheByte
+dialogue_tests "$tests" --program="$root/usr/bin/absval"
+echo "installed $old_version from $url/apt"
+
+echo "== the next version added to the tree"
+repository "$((epoch + 60))" "${new[@]}"
+find "$site/apt/pool" -name '*.deb' -printf '%f\n' | sort > "$scratch/pool"
+cat "$scratch/pool"
+for file in "${old[@]}" "${new[@]}"; do
+    grep -qxF "$(basename "$file")" "$scratch/pool" || fail "the pool lacks $(basename "$file")"
+done
+cp -a "$site" "$scratch/made"
+
+# Each way of spoiling the tree, with what apt-get update must say of it.
+packages=apt/dists/stable/main/binary-$native/Packages
+in_release=apt/dists/stable/InRelease
+spoil() { # WAY
+    case $1 in
+    packages)
+        # One byte of the index, in each form that apt may fetch.
+        sed -i "0,/^Version: $new_version\$/s//Version: ${new_version%?}9/" "$site/$packages"
+        xz -9 --keep --force "$site/$packages"
+        said="Hash Sum mismatch"
+        ;;
+    in_release)
+        sed -i '0,/^Date: .\(.*\)$/s//Date: X\1/' "$site/$in_release"
+        said="The following signatures were invalid: BADSIG"
+        ;;
+    other_key)
+        gpg --batch --yes --local-user "$other_key" --clearsign --output "$site/$in_release" \
+            "$site/apt/dists/stable/Release" 2> /dev/null
+        gpg --batch --yes --local-user "$other_key" --armor --detach-sign \
+            --output "$site/apt/dists/stable/Release.gpg" "$site/apt/dists/stable/Release" 2> /dev/null
+        said="The following signatures couldn't be verified because the public key is not available"
+        ;;
+    esac
+}
+for way in packages in_release other_key; do
+    echo "== refused: $way"
+    rm -rf "$site" && cp -a "$scratch/made" "$site"
+    spoil "$way"
+    cmp -s "$site/$packages" "$scratch/made/$packages" && cmp -s "$site/$in_release" "$scratch/made/$in_release" &&
+        fail "spoiling the tree ($way) changed nothing"
+    # apt-get update keeps the index it had where a signature fails, and
+    # warns; where a file's sum is wrong it fails.
+    chroot "$root" apt-get -q update > "$scratch/refused.log" 2>&1 || true
+    grep -F -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "apt-get update did not say \"$said\""; }
+    [ "$(candidate)" = "$old_version" ] || fail "after the refusal, apt offers $(candidate)"
+    apt_in_root upgrade -y
+    [ "$(installed)" = "$old_version" ] || fail "after the refusal, $(installed) is installed"
+done
+
+echo "== upgraded from the tree as it was made"
+rm -rf "$site" && cp -a "$scratch/made" "$site"
+apt_in_root update
+[ "$(candidate)" = "$new_version" ] || fail "apt offers $(candidate), not $new_version"
+apt_in_root upgrade -y
+[ "$(installed)" = "$new_version" ] || fail "apt-get upgrade left $(installed), not $new_version"
+dialogue_tests "$tests" --program="$root/usr/bin/absval"
+echo "upgraded to $new_version from $url/apt; each spoiled tree refused, and nothing changed"
