@@ -81,16 +81,17 @@ apt_in_root() { # WORD...
     chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get -q "$@" > "$scratch/apt.log" 2>&1 ||
         { cat "$scratch/apt.log"; fail "apt-get $* failed"; }
 }
-installed() {
+# Sets installed and candidate to the version of absval that is
+# installed and the one that apt would install.
+versions() {
     # shellcheck disable=SC2016 # dpkg-query's own ${Version}
-    chroot "$root" dpkg-query -W -f='${Version}' absval
-}
-candidate() {
-    chroot "$root" apt-cache policy absval | sed -n 's/^  Candidate: //p'
+    installed=$(chroot "$root" dpkg-query -W -f='${Version}' absval)
+    candidate=$(chroot "$root" apt-cache policy absval | sed -n 's/^  Candidate: //p')
 }
 apt_in_root update
 apt_in_root install -y absval
-[ "$(installed)" = "$old_version" ] || fail "apt-get install absval installed $(installed), not $old_version"
+versions
+[ "$installed" = "$old_version" ] || fail "apt-get install absval installed $installed, not $old_version"
 read_facts "$native_build"
 dialogue_tests=Dialogue.MessagesAreExactToTheByte
 dialogue_tests "$tests" --program="$root/usr/bin/absval"
@@ -139,16 +140,20 @@ for way in packages in_release other_key; do
     # warns; where a file's sum is wrong it fails.
     chroot "$root" apt-get -q update > "$scratch/refused.log" 2>&1 || true
     grep -F -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "apt-get update did not say \"$said\""; }
-    [ "$(candidate)" = "$old_version" ] || fail "after the refusal, apt offers $(candidate)"
+    versions
+    [ "$candidate" = "$old_version" ] || fail "after the refusal, apt offers $candidate"
     apt_in_root upgrade -y
-    [ "$(installed)" = "$old_version" ] || fail "after the refusal, $(installed) is installed"
+    versions
+    [ "$installed" = "$old_version" ] || fail "after the refusal, $installed is installed"
 done
 
 echo "== upgraded from the tree as it was made"
 rm -rf "$site" && cp -a "$scratch/made" "$site"
 apt_in_root update
-[ "$(candidate)" = "$new_version" ] || fail "apt offers $(candidate), not $new_version"
+versions
+[ "$candidate" = "$new_version" ] || fail "apt offers $candidate, not $new_version"
 apt_in_root upgrade -y
-[ "$(installed)" = "$new_version" ] || fail "apt-get upgrade left $(installed), not $new_version"
+versions
+[ "$installed" = "$new_version" ] || fail "apt-get upgrade left $installed, not $new_version"
 dialogue_tests "$tests" --program="$root/usr/bin/absval"
 echo "upgraded to $new_version from $url/apt; each spoiled tree refused, and nothing changed"
