@@ -115,7 +115,9 @@ spoil() { # WAY
         # One byte of the index, in each form that apt may fetch.
         sed -i "0,/^Version: $new_version\$/s//Version: ${new_version%?}9/" "$site/$packages"
         xz -9 --keep --force "$site/$packages"
-        said="Hash Sum mismatch"
+        # Which apt says depends on whether the compressed index kept its
+        # size.
+        said="Hash Sum mismatch|File has unexpected size"
         ;;
     in_release)
         sed -i '0,/^Date: .\(.*\)$/s//Date: X\1/' "$site/$in_release"
@@ -126,7 +128,7 @@ spoil() { # WAY
             "$site/apt/dists/stable/Release" 2> /dev/null
         gpg --batch --yes --local-user "$other_key" --armor --detach-sign \
             --output "$site/apt/dists/stable/Release.gpg" "$site/apt/dists/stable/Release" 2> /dev/null
-        said="The following signatures couldn't be verified because the public key is not available"
+        said="The following signatures couldn't be verified because the public key is not available: NO_PUBKEY"
         ;;
     esac
 }
@@ -139,7 +141,7 @@ for way in packages in_release other_key; do
     # apt-get update keeps the index it had where a signature fails, and
     # warns; where a file's sum is wrong it fails.
     chroot "$root" apt-get -q update > "$scratch/refused.log" 2>&1 || true
-    grep -F -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "apt-get update did not say \"$said\""; }
+    grep -E -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "apt-get update did not say \"$said\""; }
     versions
     [ "$candidate" = "$old_version" ] || fail "after the refusal, apt offers $candidate"
     apt_in_root upgrade -y
