@@ -28,12 +28,13 @@ tests=(cmake make ninja-build g++ clang libgtest-dev valgrind binutils file pkgc
 # debhelper for a packager's build of the tarball, the C library's source
 # that ships beside the static programs, faketime, python3, which draws
 # the installer's icon, reprotest, which varies the builds that must come
-# out the same, gpg for the release's signatures, and apt-utils and xz,
-# which make the apt repository that python3 serves to its check.
+# out the same, gpg for the release's signatures, apt-utils and xz, which
+# make the apt repository, and createrepo-c, which makes the RPM one, that
+# python3 serves to their checks, and dnf, which installs from the latter.
 release=(git dpkg-dev gzip tar zip unzip lintian devscripts rpm rpmlint
          qemu-user-static piuparts mmdebstrap debhelper glibc-source
          wixl msitools faketime python3 reprotest util-linux gnupg gpgv
-         apt-utils xz-utils)
+         apt-utils xz-utils createrepo-c dnf)
 
 packages=("${tests[@]}")
 list=no

@@ -39,29 +39,10 @@ done
 for file in "${old[@]}" "${new[@]}"; do [ -s "$file" ] || fail "no $file"; done
 
 echo "== a key of the check's own, and another"
-export GNUPGHOME=$scratch/gnupg
-mkdir -m 700 "$GNUPGHOME"
-gpg --batch --passphrase '' --quick-gen-key "absval release check <release-check@localhost>" ed25519 sign never 2> /dev/null
-gpg --batch --passphrase '' --quick-gen-key "someone else <someone-else@localhost>" ed25519 sign never 2> /dev/null
-gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10 }' > "$scratch/keys"
-{ read -r key; read -r other_key; } < "$scratch/keys"
-if [ -z "$key" ] || [ -z "$other_key" ]; then fail "gpg made no keys"; fi
-
+throwaway_keys
 echo "== the repository, served on 127.0.0.1"
 site=$scratch/site
-mkdir "$site"
-python3 -m http.server 0 --bind 127.0.0.1 --directory "$site" > "$scratch/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2> /dev/null || true; wait; rm -rf "$scratch"' EXIT
-port=
-for _ in $(seq 600); do
-    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$scratch/server.log")
-    [ -z "$port" ] || break
-    kill -0 "$server" 2> /dev/null || { cat "$scratch/server.log"; fail "the server ended"; }
-    sleep 0.1
-done
-[ -n "$port" ] || fail "the server did not start: $(cat "$scratch/server.log")"
-url=http://127.0.0.1:$port
+serve "$site"
 repository() { # EPOCH DEB...
     local epoch=$1
     shift

@@ -6,10 +6,12 @@
 # (one that two builds make, the C library's source, must be the same),
 # writes SHA256SUMS over all of them, and checks them there as a user
 # checks a download; and makes the apt repository of its .deb packages
-# (packaging/apt/repository.sh), for the folder published at URL, with
-# the packages of the releases before, from the pool of the folder
-# PREVIOUS, where given: the last release's artifacts as published.  The
-# build in FACTS gives the release's time.
+# (packaging/apt/repository.sh) and the RPM repository of its RPMs
+# (packaging/dnf/repository.sh), which with KEY signs them, for the folder
+# published at URL, with the packages of the releases before, from the
+# folder PREVIOUS, where given: the last release's artifacts as published.
+# The sums are of the signed RPMs.  The build in FACTS gives the release's
+# time.
 #   artifacts.sh tree=DIR artifacts=DIR count=N url=URL facts=DIR [key=KEY] [previous=DIR]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -29,6 +31,45 @@ for sum in "$tree"/build/*/*.sha256; do
     fi
     cp "$sum" "$file" "$artifacts/"
 done
+echo "== the apt repository"
+debs=("$artifacts"/absval_*.deb)
+[ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
+if [ -n "$previous" ]; then
+    [ -d "$previous/apt/pool" ] || fail "$previous holds no apt/pool of an earlier release"
+    mkdir -p "$artifacts/apt"
+    cp -a "$previous/apt/pool" "$artifacts/apt/"
+fi
+"$here/../../packaging/apt/repository.sh" dir="$artifacts" url="$url" epoch="$epoch" key="$key" "${debs[@]/#/deb=}"
+if [ -n "$key" ]; then
+    gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/InRelease" ||
+        fail "the repository's InRelease is not signed by $key"
+fi
+case $url in
+*.invalid | *.invalid/*)
+    echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
+esac
+
+echo "== the RPM repository"
+rpms=("$artifacts"/absval-*.rpm)
+[ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
+if [ -n "$previous" ]; then
+    [ -d "$previous/rpm" ] || fail "$previous holds no rpm/ of an earlier release"
+    mkdir -p "$artifacts/rpm"
+    cp "$previous"/rpm/*.rpm "$artifacts/rpm/"
+fi
+"$here/../../packaging/dnf/repository.sh" dir="$artifacts" url="$url" key="$key" "${rpms[@]/#/rpm=}"
+# The downloads are the signed packages, which the sums are of.
+if [ -n "$key" ]; then
+    rpm --dbpath "$scratch/rpmdb" --import "$artifacts/absval-archive-key.asc" 2> /dev/null
+    for file in "${rpms[@]}"; do
+        name=$(basename "$file")
+        cp "$artifacts/rpm/$name" "$file"
+        (cd "$artifacts" && sha256sum "$name" > "$name.sha256")
+        checked=$(rpm --dbpath "$scratch/rpmdb" -K "$file" 2> /dev/null) || true
+        [[ $checked == *": digests signatures OK" ]] || fail "$name is not signed by $key: $checked"
+    done
+fi
+
 cd "$artifacts"
 find . -maxdepth 1 -type f -name '*.sha256' -printf '%f\n' | sort > "$scratch/sums"
 : > SHA256SUMS
@@ -47,20 +88,3 @@ else
     echo "The release is unsigned: ABSVAL_SIGNING_KEY names no key to sign SHA256SUMS with"
 fi
 
-echo "== the apt repository"
-debs=("$artifacts"/absval_*.deb)
-[ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
-if [ -n "$previous" ]; then
-    [ -d "$previous/apt/pool" ] || fail "$previous holds no apt/pool of an earlier release"
-    mkdir -p "$artifacts/apt"
-    cp -a "$previous/apt/pool" "$artifacts/apt/"
-fi
-"$here/../../packaging/apt/repository.sh" dir="$artifacts" url="$url" epoch="$epoch" key="$key" "${debs[@]/#/deb=}"
-if [ -n "$key" ]; then
-    gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/InRelease" ||
-        fail "the repository's InRelease is not signed by $key"
-fi
-case $url in
-*.invalid | *.invalid/*)
-    echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
-esac

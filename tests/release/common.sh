@@ -6,8 +6,9 @@
 # directory, removed at exit, when every job the check started in the
 # background has ended (a check leaves nothing running); fail; named_values and required, which read
 # a check's words; read_facts, which reads the facts of a build;
-# dialogue_tests; packages_of, which makes a tree's packages; and
-# debian_archive, which finds this machine's Debian release and archive.
+# dialogue_tests; packages_of, which makes a tree's packages;
+# debian_archive, which finds this machine's Debian release and archive;
+# and for the repositories' checks throwaway_keys and serve.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
 scratch=$(mktemp -d)
@@ -115,4 +116,46 @@ debian_archive() {
     [ -n "$sources" ] || fail "no apt sources of the Debian archive on this machine"
     mirror=$(sed -nE "s|^(URIs: *\|deb +)([a-z]+://[^ ]*/debian)/?( .*)?$|\2|p" "$sources" | head -n 1)
     echo "Debian $codename from $mirror ($sources)"
+}
+
+# Makes two OpenPGP keys in a gpg home of the check's own, GNUPGHOME, and
+# sets key and other_key to their fingerprints.
+#   throwaway_keys
+throwaway_keys() {
+    export GNUPGHOME=$scratch/gnupg
+    mkdir -m 700 "$GNUPGHOME"
+    gpg --batch --passphrase '' --quick-gen-key "absval release check <release-check@localhost>" \
+        rsa3072 sign never 2> /dev/null
+    gpg --batch --passphrase '' --quick-gen-key "someone else <someone-else@localhost>" rsa3072 sign never 2> /dev/null
+    gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10 }' > "$scratch/keys"
+    { read -r key; read -r other_key; } < "$scratch/keys"
+    if [ -z "$key" ] || [ -z "$other_key" ]; then fail "gpg made no keys"; fi
+}
+
+# Serves the folder DIR on 127.0.0.1 with Python's http.server, on a port
+# that it chooses, until the check ends; sets url to its address.  At the
+# end, it also stops each gpg-agent that gpg, or dnf's check of a
+# repository's signature, started for a gpg home in the scratch folder.
+#   serve DIR
+serve() {
+    local port="" try
+    mkdir -p "$1"
+    python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$scratch/server.log" 2>&1 &
+    server=$!
+    trap 'stop_served; wait; rm -rf "$scratch"' EXIT
+    for try in $(seq 600); do
+        port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$scratch/server.log")
+        [ -z "$port" ] || break
+        kill -0 "$server" 2> /dev/null || { cat "$scratch/server.log"; fail "the server ended"; }
+        [ "$try" = 600 ] || sleep 0.1
+    done
+    [ -n "$port" ] || fail "the server did not start: $(cat "$scratch/server.log")"
+    # shellcheck disable=SC2034 # the check's
+    url=http://127.0.0.1:$port
+}
+stop_served() {
+    local home
+    kill "$server" 2> /dev/null || true
+    find "$scratch" \( -name pubring.kbx -o -name trustdb.gpg \) -printf '%h\n' 2> /dev/null | sort -u |
+        while read -r home; do gpgconf --homedir "$home" --kill gpg-agent 2> /dev/null || true; done
 }
