@@ -19,24 +19,9 @@ source "$(dirname "$0")/../../tests/release/common.sh"
 build=() next='' tests=''
 named_values "$@"
 required next tests
-[ ${#build[@]} -gt 0 ] || fail "no build of a .deb package"
 here=$(cd "$(dirname "$0")" && pwd)
-
-# The packages of this version and of the next, and the version of the
-# one this machine installs.
-old=() new=()
 native=$(dpkg --print-architecture)
-for dir in "${build[@]}"; do
-    read_facts "$dir"
-    old+=("$dir/$package_deb")
-    if [ "$deb_architecture" = "$native" ]; then old_version=$version native_build=$dir; fi
-    read_facts "$next/$target"
-    new+=("$next/$target/$package_deb")
-    if [ "$deb_architecture" = "$native" ]; then new_version=$version; fi
-done
-[ -n "${native_build:-}" ] || fail "no build makes the .deb of this machine, $native"
-[ "$old_version" != "$new_version" ] || fail "the next version is $new_version too"
-for file in "${old[@]}" "${new[@]}"; do [ -s "$file" ] || fail "no $file"; done
+this_and_next deb deb_architecture "$native" "$next" "${build[@]}"
 
 echo "== a key of the check's own, and another"
 throwaway_keys
@@ -48,7 +33,7 @@ repository() { # EPOCH DEB...
     shift
     "$here/repository.sh" dir="$site" url="$url" epoch="$epoch" key="$key" "${@/#/deb=}"
 }
-repository "$epoch" "${old[@]}"
+repository "$epoch" "${these_packages[@]}"
 
 echo "== a clean root of Debian, with the repository as its only source"
 debian_archive
@@ -79,10 +64,10 @@ dialogue_tests "$tests" --program="$root/usr/bin/absval"
 echo "installed $old_version from $url/apt"
 
 echo "== the next version added to the tree"
-repository "$((epoch + 60))" "${new[@]}"
+repository "$((epoch + 60))" "${next_packages[@]}"
 find "$site/apt/pool" -name '*.deb' -printf '%f\n' | sort > "$scratch/pool"
 cat "$scratch/pool"
-for file in "${old[@]}" "${new[@]}"; do
+for file in "${these_packages[@]}" "${next_packages[@]}"; do
     grep -qxF "$(basename "$file")" "$scratch/pool" || fail "the pool lacks $(basename "$file")"
 done
 cp -a "$site" "$scratch/made"

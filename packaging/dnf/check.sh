@@ -20,29 +20,15 @@ source "$(dirname "$0")/../../tests/release/common.sh"
 build=() next='' tests=''
 named_values "$@"
 required next tests
-[ ${#build[@]} -gt 0 ] || fail "no build of an RPM package"
 here=$(cd "$(dirname "$0")" && pwd)
-
-old=() new=()
-native=$(uname -m)
-for dir in "${build[@]}"; do
-    read_facts "$dir"
-    old+=("$dir/$package_rpm")
-    if [ "$rpm_architecture" = "$native" ]; then old_version=$version native_build=$dir; fi
-    read_facts "$next/$target"
-    new+=("$next/$target/$package_rpm")
-    if [ "$rpm_architecture" = "$native" ]; then new_version=$version new_rpm=$package_rpm; fi
-done
-[ -n "${native_build:-}" ] || fail "no build makes the RPM of this machine, $native"
-[ "$old_version" != "$new_version" ] || fail "the next version is $new_version too"
-for file in "${old[@]}" "${new[@]}"; do [ -s "$file" ] || fail "no $file"; done
+this_and_next rpm rpm_architecture "$(uname -m)" "$next" "${build[@]}"
 
 echo "== a key of the check's own, and another"
 throwaway_keys
 echo "== the repository, served on 127.0.0.1"
 site=$scratch/site
 serve "$site"
-"$here/repository.sh" dir="$site" url="$url" key="$key" "${old[@]/#/rpm=}"
+"$here/repository.sh" dir="$site" url="$url" key="$key" "${these_packages[@]/#/rpm=}"
 
 echo "== installed with dnf into an empty root"
 root=$scratch/root
@@ -58,7 +44,7 @@ version_installed() {
 "${dnf[@]}" install absval > "$scratch/dnf.log" 2>&1 || { cat "$scratch/dnf.log"; fail "dnf install absval failed"; }
 version_installed
 [ "$installed" = "$old_version" ] || fail "dnf install absval installed $installed, not $old_version"
-rpm --root "$root" -K "$site/rpm/$(basename "${old[0]}")" > "$scratch/rpm-k" 2>&1 || true
+rpm --root "$root" -K "$site/rpm/$(basename "${these_packages[0]}")" > "$scratch/rpm-k" 2>&1 || true
 grep -q ": digests signatures OK$" "$scratch/rpm-k" || fail "rpm -K does not report the signature: $(cat "$scratch/rpm-k")"
 cat "$scratch/rpm-k"
 read_facts "$native_build"
@@ -67,8 +53,8 @@ dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--laun
 echo "installed $old_version from $url/rpm"
 
 echo "== the next version added to the repository"
-"$here/repository.sh" dir="$site" url="$url" key="$key" "${new[@]/#/rpm=}"
-for file in "${old[@]}" "${new[@]}"; do
+"$here/repository.sh" dir="$site" url="$url" key="$key" "${next_packages[@]/#/rpm=}"
+for file in "${these_packages[@]}" "${next_packages[@]}"; do
     [ -s "$site/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
 done
 cp -a "$site" "$scratch/made"
@@ -83,7 +69,7 @@ spoil() { # WAY
         ;;
     package)
         # One byte near the end, in the package's payload.
-        local file=$site/rpm/$new_rpm size
+        local file=$site/rpm/$new_package size
         size=$(stat -c %s "$file")
         printf 'X' | dd of="$file" bs=1 seek=$((size - 100)) conv=notrunc status=none
         said="checksum doesn't match"

@@ -8,7 +8,8 @@
 # a check's words; read_facts, which reads the facts of a build;
 # dialogue_tests; packages_of, which makes a tree's packages;
 # debian_archive, which finds this machine's Debian release and archive;
-# and for the repositories' checks throwaway_keys and serve.
+# and for the repositories' checks this_and_next, throwaway_keys and
+# serve.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
 scratch=$(mktemp -d)
@@ -158,4 +159,30 @@ stop_served() {
     kill "$server" 2> /dev/null || true
     find "$scratch" \( -name pubring.kbx -o -name trustdb.gpg \) -printf '%h\n' 2> /dev/null | sort -u |
         while read -r home; do gpgconf --homedir "$home" --kill gpg-agent 2> /dev/null || true; done
+}
+
+# Sets these_packages and next_packages to the packages of KIND of the builds BUILD... and of
+# the next version's builds of the same targets, in NEXT/<target>; and
+# old_version, new_version, native_build and new_package to those of the
+# build whose fact ARCHITECTURE_FACT is ARCHITECTURE, this machine's.
+# Fails where one is missing, or the next version is no other.
+#   this_and_next KIND ARCHITECTURE_FACT ARCHITECTURE NEXT BUILD...
+this_and_next() {
+    local kind=$1 fact=$2 architecture=$3 next=$4 dir file
+    shift 4
+    [ $# -gt 0 ] || fail "no build of a package of kind $kind"
+    these_packages=() next_packages=() native_build=''
+    file=package_$kind
+    for dir in "$@"; do
+        read_facts "$dir"
+        these_packages+=("$dir/${!file}")
+        if [ "${!fact}" = "$architecture" ]; then old_version=$version native_build=$dir; fi
+        read_facts "$next/$target"
+        next_packages+=("$next/$target/${!file}")
+        # shellcheck disable=SC2034 # the check's
+        if [ "${!fact}" = "$architecture" ]; then new_version=$version new_package=${!file}; fi
+    done
+    [ -n "$native_build" ] || fail "no build makes the $kind package of this machine, $architecture"
+    [ "$old_version" != "$new_version" ] || fail "the next version is $new_version too"
+    for file in "${these_packages[@]}" "${next_packages[@]}"; do [ -s "$file" ] || fail "no $file"; done
 }
