@@ -22,6 +22,13 @@ option(ABSVAL_INSTALL_LICENSE
     "cmake --install puts LICENSE (and a static program's notices) in share/licenses/absval" ON)
 set(ABSVAL_PACKAGE_CONTACT "${ABSVAL_VENDOR} <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
+set(ABSVAL_CODE_SIGNING_CERT "" CACHE FILEPATH
+    "A Windows build's Authenticode certificate (PEM), with which absval.exe and the installer are signed; none: unsigned")
+set(ABSVAL_CODE_SIGNING_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_CODE_SIGNING_CERT")
+set(ABSVAL_TIMESTAMP_URL "" CACHE STRING "The timestamp authority that stamps the Authenticode signatures")
+set(ABSVAL_TIMESTAMP_CERT "" CACHE FILEPATH
+    "A local timestamp authority's certificate (PEM), in place of ABSVAL_TIMESTAMP_URL; with ABSVAL_TIMESTAMP_KEY")
+set(ABSVAL_TIMESTAMP_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_TIMESTAMP_CERT")
 option(ABSVAL_REQUIRE_ALL_TESTS "Fail where a test cannot run, instead of skipping it" OFF)
 option(ABSVAL_TEST_VALGRIND "Run memcheck and the instruction count under valgrind" ON)
 option(ABSVAL_TEST_IMPORTS "Check the libraries the program needs at run time" ON)

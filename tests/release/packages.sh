@@ -3,16 +3,19 @@
 # Makes the packages of a source tree as a developer does, with the
 # presets, in TREE_DIR/build/<configure preset>: each configure preset
 # configured and built once, then each package preset, and the source
-# tarball in the build of DIST_PRESET where the tree is a git clone.  The
+# tarball in the build of DIST_PRESET, where given, and the tree is a git
+# clone.  The
 # source tree is first copied to TREE_DIR, unless it is TREE_DIR itself: a
 # clone of its last commit with the files of its working tree (without its
-# build directory) in place of the commit's.
-#   packages.sh source=DIR tree=DIR dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
+# build directory) in place of the commit's.  Each DEFINE (-DNAME=VALUE)
+# is given to every configure, as the release's code-signing settings are.
+#   packages.sh source=DIR tree=DIR [dist_preset=PRESET] pair=CONFIGURE_PRESET:PACKAGE_PRESET...
+#               [define=-DNAME=VALUE...]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' tree='' dist_preset='' pair=()
+source='' tree='' dist_preset='' pair=() define=()
 named_values "$@"
-required source tree dist_preset pair
+required source tree pair
 
 if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; then
     rm -rf "$tree"
@@ -29,7 +32,7 @@ for entry in "${pair[@]}"; do
     *" $configure "*) ;;
     *)
         echo "== configure and build $configure"
-        cmake --preset "$configure"
+        cmake --preset "$configure" "${define[@]}"
         cmake --build --preset "$configure" -j "$(nproc)"
         built="$built$configure "
         ;;
@@ -37,7 +40,7 @@ for entry in "${pair[@]}"; do
     echo "== package $package"
     cpack --preset "$package"
 done
-if [ -e .git ]; then
+if [ -n "$dist_preset" ] && [ -e .git ]; then
     echo "== the source tarball"
     cmake --build --preset "$dist_preset" --target dist
 fi
