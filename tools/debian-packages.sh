@@ -30,13 +30,13 @@ tests=(cmake make ninja-build g++ clang libgtest-dev valgrind binutils file pkgc
 # the installer's icon, reprotest, which varies the builds that must come
 # out the same, gpg for the release's signatures, apt-utils and xz, which
 # make the apt repository, and createrepo-c, which makes the RPM one, that
-# python3 serves to their checks, dnf, which installs from the latter, and
-# osslsigncode and openssl, which sign the Windows programs with a
-# certificate that the check makes.
+# python3 serves to their checks, dnf and zypper, which install from the
+# latter, and osslsigncode and openssl, which sign the Windows programs
+# with a certificate that the check makes.
 release=(git dpkg-dev gzip tar zip unzip lintian devscripts rpm rpmlint
          qemu-user-static piuparts mmdebstrap debhelper glibc-source
          wixl msitools faketime python3 reprotest util-linux gnupg gpgv
-         apt-utils xz-utils createrepo-c dnf osslsigncode openssl)
+         apt-utils xz-utils createrepo-c dnf zypper osslsigncode openssl)
 
 packages=("${tests[@]}")
 list=no

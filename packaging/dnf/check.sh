@@ -1,18 +1,18 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # the builds' facts, which read_facts assigns
-# Tries absval's RPM repository as a Fedora or RHEL user takes it, without
-# a network: repository.sh makes it of the RPM packages of the builds,
-# signed with a key made for the check, in a folder that Python's
+# Tries absval's RPM repository as a Fedora, RHEL or openSUSE user takes
+# it, without a network: repository.sh makes it of the RPM packages of the
+# builds, signed with a key made for the check, in a folder that Python's
 # http.server serves on 127.0.0.1; dnf, with the repository's absval.repo
-# as its only source, installs absval into an empty root, importing the
-# key that the .repo names, and the program runs the dialogue; rpm -K
-# there reports the package's signature.  Then the next version's
-# packages are added, and dnf refuses them, saying why, and changes
-# nothing, while one byte of repomd.xml or of the new package is changed
-# or another key signed the metadata; as it was made, dnf upgrade brings
-# the next version.  The server and the gpg-agent that dnf starts for the
-# metadata's signature are stopped at the end.
+# as its only source, and zypper, with it added, each install absval into
+# an empty root, importing the key that the .repo names, and the program
+# runs the dialogue; rpm -K there reports the package's signature.  Then
+# with the next version's packages added, each refuses them, saying why,
+# and changes nothing, while one byte of repomd.xml or of the new package
+# is changed or another key signed the metadata; as it was made, each
+# upgrade brings the next version.  The server and the gpg-agent that dnf
+# starts for the metadata's signature are stopped at the end.
 #   check.sh build=DIR... next=DIR tests=TEST_BINARY
 # where next holds the next version's builds, by target.
 # shellcheck source=../../tests/release/common.sh
@@ -30,74 +30,107 @@ site=$scratch/site
 serve "$site"
 "$here/repository.sh" dir="$site" url="$url" key="$key" "${these_packages[@]/#/rpm=}"
 
-echo "== installed with dnf into an empty root"
-root=$scratch/root
-mkdir -p "$root" "$scratch/repos.d"
-cp "$site/absval.repo" "$scratch/repos.d/"
-dnf=(dnf -y --installroot="$root" --releasever=1 --setopt=reposdir="$scratch/repos.d"
-     --setopt=cachedir="$scratch/cache" --setopt=metadata_expire=0 --setopt=install_weak_deps=0
-     --setopt=skip_if_unavailable=False)
-# Sets installed to the version of absval installed in the root.
-version_installed() {
-    installed=$(rpm --root "$root" -q --qf '%{VERSION}' absval 2> /dev/null) || installed=none
-}
-"${dnf[@]}" install absval > "$scratch/dnf.log" 2>&1 || { cat "$scratch/dnf.log"; fail "dnf install absval failed"; }
-version_installed
-[ "$installed" = "$old_version" ] || fail "dnf install absval installed $installed, not $old_version"
-rpm --root "$root" -K "$site/rpm/$(basename "${these_packages[0]}")" > "$scratch/rpm-k" 2>&1 || true
-grep -q ": digests signatures OK$" "$scratch/rpm-k" || fail "rpm -K does not report the signature: $(cat "$scratch/rpm-k")"
-cat "$scratch/rpm-k"
+cp -a "$site" "$scratch/first"
+echo "== the next version added, to a copy of the repository"
+cp -a "$site" "$scratch/made"
+"$here/repository.sh" dir="$scratch/made" url="$url" key="$key" "${next_packages[@]/#/rpm=}"
+for file in "${these_packages[@]}" "${next_packages[@]}"; do
+    [ -s "$scratch/made/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
+done
 read_facts "$native_build"
 dialogue_tests=Dialogue.MessagesAreExactToTheByte
-dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
-echo "installed $old_version from $url/rpm"
 
-echo "== the next version added to the repository"
-"$here/repository.sh" dir="$site" url="$url" key="$key" "${next_packages[@]/#/rpm=}"
-for file in "${these_packages[@]}" "${next_packages[@]}"; do
-    [ -s "$site/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
-done
-cp -a "$site" "$scratch/made"
+# How each client installs, takes the next version and refuses: dnf with
+# the .repo as its only source, zypper with it added (and the key that it
+# names trusted, as a user answers the question), each into a root of its
+# own.
+mkdir -p "$scratch/repos.d"
+cp "$site/absval.repo" "$scratch/repos.d/"
+dnf=(dnf -y --installroot="$scratch/dnf-root" --releasever=1 --setopt=reposdir="$scratch/repos.d"
+     --setopt=cachedir="$scratch/cache" --setopt=metadata_expire=0 --setopt=install_weak_deps=0
+     --setopt=skip_if_unavailable=False)
+zypper=(zypper --non-interactive --gpg-auto-import-keys --root "$scratch/zypper-root")
+client_install() { # CLIENT
+    case $1 in
+    dnf) "${dnf[@]}" install absval ;;
+    zypper) "${zypper[@]}" addrepo "$url/absval.repo" && "${zypper[@]}" install absval ;;
+    esac
+}
+client_upgrade() { # CLIENT
+    case $1 in
+    dnf) "${dnf[@]}" --refresh upgrade absval ;;
+    zypper) "${zypper[@]}" refresh --force && "${zypper[@]}" update absval ;;
+    esac
+}
+# Sets installed to the version of absval installed in CLIENT's root.
+version_installed() { # CLIENT
+    installed=$(rpm --root "$scratch/$1-root" -q --qf '%{VERSION}' absval 2> /dev/null) || installed=none
+}
 
-# Each way of spoiling the repository, with what dnf must say of it.
+# Each way of spoiling the repository, and what each client says of it.
 repomd=rpm/repodata/repomd.xml
-spoil() { # WAY
+spoil() { # WAY CLIENT
     case $1 in
     repomd)
         sed -i '0,/<revision>\([0-9]\)/s//<revision>X/' "$site/$repomd"
-        said="repomd.xml GPG signature verification error: Bad GPG signature"
+        said_dnf="repomd.xml GPG signature verification error: Bad GPG signature"
+        said_zypper="Signature verification failed for file 'repomd.xml'"
         ;;
     package)
         # One byte near the end, in the package's payload.
         local file=$site/rpm/$new_package size
         size=$(stat -c %s "$file")
         printf 'X' | dd of="$file" bs=1 seek=$((size - 100)) conv=notrunc status=none
-        said="checksum doesn't match"
+        said_dnf="checksum doesn't match"
+        said_zypper="seems to be corrupted during transfer"
         ;;
     other_key)
         gpg --batch --yes --local-user "$other_key" --armor --detach-sign --output "$site/$repomd.asc" \
             "$site/$repomd" 2> /dev/null
-        said="repomd.xml GPG signature verification error"
+        said_dnf="repomd.xml GPG signature verification error"
+        said_zypper="from repository 'absval' is signed with an unknown key"
         ;;
     esac
+    if [ "$2" = dnf ]; then said=$said_dnf; else said=$said_zypper; fi
 }
-for way in repomd package other_key; do
-    echo "== refused: $way"
-    rm -rf "$site" && cp -a "$scratch/made" "$site"
-    spoil "$way"
-    if diff -rq "$site" "$scratch/made" > /dev/null; then fail "spoiling the repository ($way) changed nothing"; fi
-    status=0
-    "${dnf[@]}" --refresh upgrade absval > "$scratch/refused.log" 2>&1 || status=$?
-    [ "$status" != 0 ] || { cat "$scratch/refused.log"; fail "dnf upgrade took the spoiled repository ($way)"; }
-    grep -E -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "dnf did not say \"$said\""; }
-    version_installed
-    [ "$installed" = "$old_version" ] || fail "after the refusal, $installed is installed"
-done
 
-echo "== upgraded from the repository as it was made"
-rm -rf "$site" && cp -a "$scratch/made" "$site"
-"${dnf[@]}" --refresh upgrade absval > "$scratch/dnf.log" 2>&1 || { cat "$scratch/dnf.log"; fail "dnf upgrade failed"; }
-version_installed
-[ "$installed" = "$new_version" ] || fail "dnf upgrade left $installed, not $new_version"
-dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
-echo "upgraded to $new_version from $url/rpm; each spoiled repository refused, and nothing changed"
+for client in dnf zypper; do
+    echo "== $client: installed into an empty root"
+    root=$scratch/$client-root
+    mkdir -p "$root"
+    rm -rf "$site" && cp -a "$scratch/first" "$site"
+    # shellcheck disable=SC2310 # its status is the client's, and judged here
+    client_install "$client" > "$scratch/client.log" 2>&1 ||
+        { cat "$scratch/client.log"; fail "$client could not install absval"; }
+    version_installed "$client"
+    [ "$installed" = "$old_version" ] || fail "$client installed $installed, not $old_version"
+    rpm --root "$root" -K "$site/rpm/$(basename "${these_packages[0]}")" > "$scratch/rpm-k" 2>&1 || true
+    grep -q ": digests signatures OK$" "$scratch/rpm-k" ||
+        fail "rpm -K does not report the signature: $(cat "$scratch/rpm-k")"
+    cat "$scratch/rpm-k"
+    dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
+    echo "$client installed $old_version from $url/rpm"
+
+    for way in repomd package other_key; do
+        echo "== $client: refused, $way"
+        rm -rf "$site" && cp -a "$scratch/made" "$site"
+        spoil "$way" "$client"
+        if diff -rq "$site" "$scratch/made" > /dev/null; then fail "spoiling the repository ($way) changed nothing"; fi
+        status=0
+        # shellcheck disable=SC2310 # its status is the client's, and judged here
+        client_upgrade "$client" > "$scratch/refused.log" 2>&1 || status=$?
+        [ "$status" != 0 ] || { cat "$scratch/refused.log"; fail "$client took the spoiled repository ($way)"; }
+        grep -F -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "$client did not say \"$said\""; }
+        version_installed "$client"
+        [ "$installed" = "$old_version" ] || fail "after the refusal, $installed is installed"
+    done
+
+    echo "== $client: upgraded from the repository as it was made"
+    rm -rf "$site" && cp -a "$scratch/made" "$site"
+    # shellcheck disable=SC2310 # its status is the client's, and judged here
+    client_upgrade "$client" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$client could not upgrade"; }
+    version_installed "$client"
+    [ "$installed" = "$new_version" ] || fail "$client left $installed, not $new_version"
+    dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
+    echo "$client upgraded to $new_version from $url/rpm; each spoiled repository refused, and nothing changed"
+done
