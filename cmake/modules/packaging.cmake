@@ -105,6 +105,7 @@ if(WIN32)
     absval_fact(msi_platform ${ABSVAL_MSI_PLATFORM})
     absval_fact(pe_kind ${ABSVAL_PE_KIND})
     absval_fact(windows_folder ${ABSVAL_WINDOWS_FOLDER})
+    absval_fact(windows_software_key ${ABSVAL_WINDOWS_SOFTWARE_KEY})
 endif()
 absval_write_facts(${PROJECT_BINARY_DIR}/absval-facts.sh)
 

@@ -18,8 +18,8 @@ required build tests
 read_facts "$build"
 # The upgrade codes are written out: a platform's must never change, or
 # the next version would not replace this one.  A 32-bit program goes to
-# the 32-bit Program Files of a 64-bit Windows.
-# The 32-bit one says so in its name, as both may be installed.
+# the 32-bit Program Files of a 64-bit Windows, and says so in its name,
+# as both may be installed.
 case $msi_platform in
 x64) template="x64;1033" folder="Program Files" upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}"
      product=absval ;;
@@ -83,22 +83,16 @@ install() { # /i|/x FILE
     [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec $1 $2 failed (status $status)"; }
 }
 # A 32-bit installer's keys are in the 32-bit view of the registry.
-software='HKLM\Software'
-[ "$msi_platform" = x64 ] || software='HKLM\Software\Wow6432Node'
-uninstall_key="$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
-our_key="$software\\absval"
-# InstallScope perMachine sets ALLUSERS=1, for which Windows takes the
-# Start menu of all users; Wine 8 takes the user's.
-shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk"
-           "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$product.lnk")
+uninstall_key="$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
+our_key="$windows_software_key\\absval"
 installed="$WINEPREFIX/drive_c/$folder/absval"
 
 install /i "$msi"
 (cd "$installed" && LC_ALL=C ls) > "$scratch/installed"
 diff -u "$scratch/files" "$scratch/installed" || fail "C:\\$folder\\absval holds other files"
 shortcut=
-for file in "${shortcuts[@]}"; do
-    if [ -f "$file" ]; then shortcut=$file; fi
+for menu in "${start_menus[@]}"; do
+    if [ -f "$menu/$product.lnk" ]; then shortcut=$menu/$product.lnk; fi
 done
 [ -n "$shortcut" ] || fail "no Start menu shortcut $product.lnk"
 wine_run reg query "$uninstall_key"

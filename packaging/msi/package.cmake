@@ -20,9 +20,9 @@ string(UUID ABSVAL_MSI_START_MENU_COMPONENT NAMESPACE ${namespace}
     NAME "component start menu ${platform}" TYPE SHA1 UPPER)
 # The summary's platform is Intel for a 32-bit package.  The upgrade codes
 # differ, so that both programs may be installed on a 64-bit Windows, side
-# by side, each under its own name (cmake/modules/platform.cmake) in Add
-# or remove programs and on its Start menu shortcut.
-set(ABSVAL_MSI_NAME ${ABSVAL_WINDOWS_PRODUCT})
+# by side, each under its own name, ABSVAL_WINDOWS_PRODUCT
+# (cmake/modules/platform.cmake), in Add or remove programs and on its
+# Start menu shortcut.
 if(platform STREQUAL "x64")
     set(ABSVAL_MSI_PROGRAM_FILES ProgramFiles64Folder)
     set(ABSVAL_MSI_WIN64 yes)

@@ -19,11 +19,8 @@ required tests
 # What each build's installer is and where it puts what: its file, its
 # product code and name, its folder, its key of Add or remove programs
 # and its shortcut.  A 32-bit installer's keys are in the 32-bit view of
-# the registry; Wine 8 puts a per-machine shortcut in the user's Start
-# menu, Windows in that of all users.
+# the registry.
 msi=() code=() product=() folder=() entry=() shortcut=()
-start_menus=("drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-             "drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
 for dir in "${build[@]}"; do
     read_facts "$dir"
     file=$dir/$package_msi
@@ -32,9 +29,7 @@ for dir in "${build[@]}"; do
     code+=("$(awk -F '\t' '$1 == "ProductCode" { print $2 }' "$scratch/properties")")
     product+=("$(awk -F '\t' '$1 == "ProductName" { print $2 }' "$scratch/properties")")
     folder+=("$windows_folder/absval")
-    software='HKLM\Software'
-    [ "$msi_platform" = x64 ] || software='HKLM\Software\Wow6432Node'
-    entry+=("$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${code[-1]}")
+    entry+=("$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${code[-1]}")
     shortcut+=("${product[-1]}.lnk")
 done
 names=$(printf '%s\n' "${product[@]}" | sort -u | wc -l)
@@ -46,13 +41,13 @@ source "$release/wine-prefix.sh"
 # Fails unless the product of build I is installed whole: its files, its
 # entry under its name, its shortcut to its program.
 installed_whole() { # I
-    local i=$1 lnk=""
+    local i=$1 lnk="" menu
     [ -f "$WINEPREFIX/drive_c/${folder[i]}/absval.exe" ] || fail "${product[i]}: no C:\\${folder[i]}\\absval.exe"
     wine_run reg query "${entry[i]}" /v DisplayName
     tr -d '\r' < "$scratch/wine-run.log" | grep -qxF "    DisplayName    REG_SZ    ${product[i]}" ||
         fail "${product[i]}: no entry in Add or remove programs: $(cat "$scratch/wine-run.log")"
     for menu in "${start_menus[@]}"; do
-        if [ -f "$WINEPREFIX/$menu/${shortcut[i]}" ]; then lnk=$WINEPREFIX/$menu/${shortcut[i]}; fi
+        if [ -f "$menu/${shortcut[i]}" ]; then lnk=$menu/${shortcut[i]}; fi
     done
     [ -n "$lnk" ] || fail "${product[i]}: no Start menu shortcut ${shortcut[i]}"
     # A shortcut holds its target's path.
@@ -64,7 +59,7 @@ gone() { # I
     local i=$1 menu
     [ ! -e "$WINEPREFIX/drive_c/${folder[i]}" ] || fail "removing ${product[i]} left C:\\${folder[i]}"
     for menu in "${start_menus[@]}"; do
-        [ ! -e "$WINEPREFIX/$menu/${shortcut[i]}" ] || fail "removing ${product[i]} left ${shortcut[i]}"
+        [ ! -e "$menu/${shortcut[i]}" ] || fail "removing ${product[i]} left ${shortcut[i]}"
     done
     wine_run reg query "${entry[i]}"
     [ "$status" != 0 ] || fail "removing ${product[i]} left ${entry[i]}"

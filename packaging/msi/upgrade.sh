@@ -27,13 +27,8 @@ done > "$scratch/codes"
 if [ -z "$old_code" ] || [ -z "$new_code" ] || [ "$old_code" = "$new_code" ]; then
     fail "the product codes are \"$old_code\" and \"$new_code\""
 fi
-case $msi_platform in
-x64) software='HKLM\Software' folder="Program Files" ;;
-x86) software='HKLM\Software\Wow6432Node' folder="Program Files (x86)" ;;
-*) fail "no Windows installer known for the platform $msi_platform" ;;
-esac
-uninstall="$software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
-readme="$WINEPREFIX/drive_c/$folder/absval/README.txt"
+uninstall="$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+readme="$WINEPREFIX/drive_c/$windows_folder/absval/README.txt"
 # Sets entries to the product codes of absval that Add or remove programs
 # lists.
 list_entries() {
@@ -72,6 +67,6 @@ msiexec /x "$new"
 [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec /x failed ($status)"; }
 list_entries
 [ -z "$entries" ] || fail "removing it left $entries"
-[ ! -e "$WINEPREFIX/drive_c/$folder/absval" ] || fail "removing it left $folder/absval"
+[ ! -e "$WINEPREFIX/drive_c/$windows_folder/absval" ] || fail "removing it left $windows_folder/absval"
 echo "removed, nothing left"
 check_home_untouched

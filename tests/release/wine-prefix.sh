@@ -4,7 +4,8 @@
 # of the check's own, made with the loader WINE64, and its wineserver,
 # which stays while programs come and go (one that ends between two of
 # them loses the next one's connection: "recvmsg: Connection reset by
-# peer") and is stopped at exit; and wine_run and msiexec.  No Mono or
+# peer") and is stopped at exit; start_menus, the folders that a
+# per-machine shortcut may go to; and wine_run and msiexec.  No Mono or
 # Gecko, whose installers would ask; no menu builder, which would write
 # the Start menu's entries into the home directory as desktop files; and
 # a home of the check's own, which check_home_untouched reads at the end.
@@ -16,6 +17,11 @@ trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"'
 mkdir -p "$WINEPREFIX"
 wineserver -p > "$scratch/wineserver.log" 2>&1
 "$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
+# InstallScope perMachine sets ALLUSERS=1, for which Windows takes the
+# Start menu of all users; Wine 8 takes the user's.
+# shellcheck disable=SC2034 # the sourcing script's
+start_menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+             "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
 
 # Runs a Windows program, its output in $scratch/wine-run.log, and sets
 # status to its exit status.  Wine now and then ends a start without
