@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
-# Gathers every artifact of the release, each file of the packages' builds
-# that has a .sha256 beside it, into one folder with its checksum file
+# Gathers every artifact of the release, each file of the BUILDs that has
+# a .sha256 beside it, into one folder with its checksum file
 # (one that two builds make, the C library's source, must be the same),
 # writes SHA256SUMS over all of them, and checks them there as a user
 # checks a download; and makes the apt repository of its .deb packages
@@ -12,18 +12,24 @@
 # folder PREVIOUS, where given: the last release's artifacts as published.
 # The sums are of the signed RPMs.  The build in FACTS gives the release's
 # time.
-#   artifacts.sh tree=DIR artifacts=DIR count=N url=URL facts=DIR [key=KEY] [previous=DIR]
+#   artifacts.sh build=DIR... artifacts=DIR count=N url=URL facts=DIR [key=KEY] [previous=DIR]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-tree='' artifacts='' count='' key='' url='' facts='' previous=''
+build=() artifacts='' count='' key='' url='' facts='' previous=''
 named_values "$@"
-required tree artifacts count url facts
+required build artifacts count url facts
 here=$(cd "$(dirname "$0")" && pwd)
 read_facts "$facts"
 
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
-for sum in "$tree"/build/*/*.sha256; do
+sums=()
+for dir in "${build[@]}"; do
+    in_dir=("$dir"/*.sha256)
+    [ -e "${in_dir[0]}" ] || fail "no artifact in $dir"
+    sums+=("${in_dir[@]}")
+done
+for sum in "${sums[@]}"; do
     file=${sum%.sha256}
     there=$artifacts/$(basename "$file")
     if [ -e "$there" ]; then

@@ -4,7 +4,7 @@
 # The Windows program and installer signed with Authenticode, as a
 # maintainer with a code-signing certificate releases them: a CA, a
 # code-signing certificate and a timestamp authority made for the check,
-# the Windows target's zip and MSI made with them (packages.sh), and then
+# the Windows target's zip and MSI made with them (preset_packages.sh), and then
 #   - osslsigncode verify, trusting that CA alone, passes for the zip's
 #     absval.exe and for the MSI, each signed at the build's time and
 #     timestamped, and fails once one byte of them is changed;
@@ -64,7 +64,7 @@ for name in code tsa; do
 done
 
 echo "== the $target packages, signed"
-"$release/packages.sh" source="$source" tree="$work/tree" \
+"$release/preset_packages.sh" source="$source" tree="$work/tree" \
     pair="$target:$target-zip" pair="$target:$target-msi" \
     define="-DABSVAL_CODE_SIGNING_CERT=$keys/code.pem" define="-DABSVAL_CODE_SIGNING_KEY=$keys/code.key" \
     define="-DABSVAL_TIMESTAMP_CERT=$keys/tsa.pem" define="-DABSVAL_TIMESTAMP_KEY=$keys/tsa.key" \

@@ -71,30 +71,51 @@ read_facts() {
 # Runs the tables of the test binary that the facts' dialogue_tests
 # select against a program, as the suite runs them for the program's
 # target: with its test_words (its time scale and test arguments) and
-# --require-all; fails unless a test ran, and where one was skipped.
+# --require-all, each test in a process of its own, side by side, as the
+# suite's are; fails unless each passed, and where one was skipped or none
+# was selected.
 #   dialogue_tests TEST_BINARY WORD...
+# shellcheck disable=SC2154 # the facts' dialogue_tests and test_words
 dialogue_tests() {
-    local tests=$1 log=$scratch/dialogue-tests.log ran status=0
+    local tests=$1 suite="" line name selected=() jobs=() job log failed=""
     shift
-    # shellcheck disable=SC2154 # the facts' dialogue_tests and test_words
-    "$tests" "$@" "${test_words[@]}" --require-all --gtest_filter="$dialogue_tests" --gtest_brief=1 \
-        > "$log" 2>&1 || status=$?
-    cat "$log"
-    [ "$status" = 0 ] || fail "the tests $dialogue_tests failed (status $status)"
-    ran=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$log")
-    [ "${ran:-0}" -gt 0 ] || fail "no test of $dialogue_tests ran"
-    if grep -q '^\[  SKIPPED \]' "$log"; then fail "tests of $dialogue_tests were skipped"; fi
+    "$tests" --gtest_filter="$dialogue_tests" --gtest_list_tests > "$scratch/dialogue-tests.list"
+    while IFS= read -r line; do
+        case $line in
+        "  "*) name=${line#  } selected+=("$suite${name%% *}") ;;
+        *) suite=$line ;;
+        esac
+    done < "$scratch/dialogue-tests.list"
+    [ ${#selected[@]} -gt 0 ] || fail "no test of the binary is one of $dialogue_tests"
+    for name in "${selected[@]}"; do
+        log=$scratch/dialogue-test-$name.log
+        "$tests" "$@" "${test_words[@]}" --require-all --gtest_filter="$name" --gtest_brief=1 > "$log" 2>&1 &
+        jobs+=("$!:$name")
+    done
+    for job in "${jobs[@]}"; do
+        name=${job#*:} log=$scratch/dialogue-test-${job#*:}.log
+        if ! wait "${job%%:*}"; then
+            cat "$log"
+            failed="$failed $name"
+        elif ! grep -qx '\[  PASSED  \] 1 test\.' "$log" || grep -q '^\[  SKIPPED \]' "$log"; then
+            cat "$log"
+            failed="$failed $name(not run)"
+        else
+            echo "passed: $name"
+        fi
+    done
+    [ -z "$failed" ] || fail "of the tests $dialogue_tests:$failed"
 }
 
 # Makes the packages of the git clone TREE of SOURCE, as the release
-# does (packages.sh), in the time zone ZONE, its output in LOG; PAIR is
+# does (preset_packages.sh), in the time zone ZONE, its output in LOG; PAIR is
 # CONFIGURE_PRESET:PACKAGE_PRESET.
 #   packages_of SOURCE TREE ZONE LOG DIST_PRESET PAIR...
 packages_of() {
     local source=$1 tree=$2 zone=$3 log=$4 dist_preset=$5
     shift 5
     [ -e "$tree" ] || git clone -q "$source" "$tree"
-    TZ=$zone "$release/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${@/#/pair=}" \
+    TZ=$zone "$release/preset_packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${@/#/pair=}" \
         > "$log" 2>&1 || { cat "$log"; fail "the packages of $tree could not be made"; }
 }
 

@@ -3,19 +3,20 @@
 # Builds as a distribution does, with plain cmake and no preset: Debian's
 # own flags in the environment (as debhelper passes them: CMake reads no
 # CPPFLAGS, so they go into CXXFLAGS), asking here for fortification level
-# 3, in developer mode.  The whole suite passes, the Windows and
-# cross-built programs included; the program's real compile command keeps
-# level 3 and the format checks; the other targets' builds get none of
-# the host's flags.  Then without the tests, without
+# 3, in developer mode.  The suite of the program passes; its real compile
+# command keeps level 3 and the format checks; the other targets' builds
+# get none of the host's flags, and their programs are the same to the
+# byte as those of the build in TARGETS, whose tests ran them (the same
+# tests here would run the same programs).  Then without the tests, without
 # GoogleTest, and on a machine that has only cmake, make, the compiler
 # and GoogleTest, with CI=true in the environment: each builds, and the
 # last passes its tests.
-#   distribution_flags.sh source=DIR work=DIR
+#   distribution_flags.sh source=DIR work=DIR targets=DIR
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work=''
+source='' work='' targets=''
 named_values "$@"
-required source work
+required source work targets
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -34,7 +35,7 @@ build=$work/with-tests
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DABSVAL_DEVELOPER_MODE=ON -DABSVAL_REQUIRE_ALL_TESTS="$require_all"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error
+ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error -LE '^target$'
 
 echo "== the program is compiled with the distribution's fortification level and the format checks"
 grep -o '"command": "[^"]*src/main.cpp"' "$build/compile_commands.json" > "$scratch/commands"
@@ -49,7 +50,7 @@ done
 
 echo "== the other targets' builds have none of the host's flags"
 caches=0
-for cache in "$build"/tests/*/CMakeCache.txt; do
+for cache in "$build"/targets/*/CMakeCache.txt; do
     [ -e "$cache" ] || fail "the suite built no other target"
     echo "$cache"
     grep -E '^CMAKE_(C|CXX)_FLAGS:|^CMAKE_EXE_LINKER_FLAGS:' "$cache" | tee "$scratch/cache-flags"
@@ -57,6 +58,15 @@ for cache in "$build"/tests/*/CMakeCache.txt; do
     caches=$((caches + 1))
 done
 echo "($caches other targets' builds)"
+same=0
+for program in "$build"/targets/*/absval "$build"/targets/*/absval.exe; do
+    [ -e "$program" ] || continue
+    tested=$targets/${program#"$build"/targets/}
+    cmp "$program" "$tested" || fail "$program is not the program that the tests ran, $tested"
+    echo "the same as the tested one: $program"
+    same=$((same + 1))
+done
+[ "$same" = "$caches" ] || fail "$same of the $caches other targets' builds made a program"
 
 echo "== without the tests"
 cmake -S "$source" -B "$work/no-tests" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF

@@ -15,7 +15,7 @@ rm -rf "$build"
 cmake -S "$source" -B "$build" -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
     -DABSVAL_DEVELOPER_MODE=ON -DABSVAL_REQUIRE_ALL_TESTS="$require_all"
 cmake --build "$build" -j "$(nproc)"
-for cache in "$build"/tests/*/CMakeCache.txt; do
+for cache in "$build"/targets/*/CMakeCache.txt; do
     [ -e "$cache" ] || fail "the build made no other target's program"
     if grep -E '^CMAKE_(C|CXX)_FLAGS:.*-fsanitize' "$cache"; then fail "$cache takes the host's flags"; fi
 done

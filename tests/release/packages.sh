@@ -1,46 +1,43 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Makes the packages of a source tree as a developer does, with the
-# presets, in TREE_DIR/build/<configure preset>: each configure preset
-# configured and built once, then each package preset, and the source
-# tarball in the build of DIST_PRESET, where given, and the tree is a git
-# clone.  The
-# source tree is first copied to TREE_DIR, unless it is TREE_DIR itself: a
-# clone of its last commit with the files of its working tree (without its
-# build directory) in place of the commit's.  Each DEFINE (-DNAME=VALUE)
-# is given to every configure, as the release's code-signing settings are.
-#   packages.sh source=DIR tree=DIR [dist_preset=PRESET] pair=CONFIGURE_PRESET:PACKAGE_PRESET...
-#               [define=-DNAME=VALUE...]
+# Makes the release's packages from the builds that the tests ran: in each
+# BUILD the packages of the cpack GENERATOR, as `cpack --preset
+# <target>-<kind>` makes them in a preset's build, the builds side by
+# side; and the source tarball of the last commit in TREE, the build whose
+# program is the native target's.
+#   packages.sh tree=DIR package=BUILD:GENERATOR...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' tree='' dist_preset='' pair=() define=()
+tree='' package=()
 named_values "$@"
-required source tree pair
+required tree package
 
-if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; then
-    rm -rf "$tree"
-    git clone -q --no-checkout "$source" "$tree"
-    tar -C "$source" --exclude=./build --exclude=./.git -cf "$scratch/tree.tar" .
-    tar -C "$tree" -xf "$scratch/tree.tar"
-fi
-cd "$tree"
-
-built=" "
-for entry in "${pair[@]}"; do
-    configure=${entry%%:*} package=${entry#*:}
-    case $built in
-    *" $configure "*) ;;
-    *)
-        echo "== configure and build $configure"
-        cmake --preset "$configure" "${define[@]}"
-        cmake --build --preset "$configure" -j "$(nproc)"
-        built="$built$configure "
-        ;;
-    esac
-    echo "== package $package"
-    cpack --preset "$package"
+# One job for each build, whose packages it makes one after the other:
+# cpack stages them in the build.
+builds=()
+for entry in "${package[@]}"; do
+    build=${entry%:*}
+    case " ${builds[*]} " in *" $build "*) ;; *) builds+=("$build") ;; esac
 done
-if [ -n "$dist_preset" ] && [ -e .git ]; then
-    echo "== the source tarball"
-    cmake --build --preset "$dist_preset" --target dist
-fi
+jobs=()
+for build in "${builds[@]}"; do
+    log=$scratch/$(basename "$build").log
+    (
+        cd "$build"
+        for entry in "${package[@]}"; do
+            [ "${entry%:*}" = "$build" ] || continue
+            echo "== package $build with ${entry##*:}"
+            cpack -G "${entry##*:}"
+        done
+    ) > "$log" 2>&1 &
+    jobs+=("$!:$log")
+done
+failed=
+for job in "${jobs[@]}"; do
+    log=${job#*:}
+    if wait "${job%%:*}"; then grep "^CPack: - package: \|^== " "$log"; else cat "$log"; failed=yes; fi
+done
+[ -z "$failed" ] || fail "a build's packages could not be made"
+
+echo "== the source tarball"
+cmake --build "$tree" --target dist

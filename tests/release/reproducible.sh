@@ -13,13 +13,17 @@
 # needs disorderfs, a FUSE file system) nor the user (that needs a second
 # user on the machine).  Says which files differ, and how where diffoscope
 # is installed.  Beside the builds, the whole test suite runs in the
-# unpacked tarball.
+# unpacked tarball.  And the release's own packages and programs, made in
+# the developer build whose tests ran them, are those of the first build:
+# RELEASE names the build in which that tree built each configure preset's
+# target.
 #   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
+#                   release=CONFIGURE_PRESET:DIR...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' version='' dist_preset='' pair=()
+source='' work='' version='' dist_preset='' pair=() release=()
 named_values "$@"
-required source work version dist_preset pair
+required source work version dist_preset pair release
 pairs=("${pair[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=build/$dist_preset/absval-$version.tar.gz
@@ -84,7 +88,7 @@ if command -v diffoscope > /dev/null; then diffoscope=(); fi
 status=0
 (cd "$work/clone" && TMPDIR=$work/tmp reprotest --vary=-fileordering,-user_group --min-cpus 4 \
     --store-dir "$store" "${diffoscope[@]}" \
-    -c "bash tests/release/packages.sh source=. tree=. dist_preset=$dist_preset ${pairs[*]/#/pair=}" \
+    -c "bash tests/release/preset_packages.sh source=. tree=. dist_preset=$dist_preset ${pairs[*]/#/pair=}" \
     . "$compared") > "$work/reprotest.log" 2>&1 || status=$?
 grep -A 40 -E "^(Reproduction|No differences|Binary files|--- )" "$work/reprotest.log" | head -n 80 || true
 [ "$status" = 0 ] || { tail -n 60 "$work/reprotest.log"; fail "the builds under reprotest differ, or one failed (status $status)"; }
@@ -97,7 +101,7 @@ cmp "$work/absval-$version.tar.gz" "$control/$tarball" || fail "the first build'
 
 # In build trees of its own beside the test workflow's.
 echo "== build 3: $tree, TZ=Asia/Tokyo, $(date -u +%T)"
-TZ=Asia/Tokyo "${without_git[@]}" "$here/packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
+TZ=Asia/Tokyo "${without_git[@]}" "$here/preset_packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
     > "$work/build-3.log" 2>&1 || { cat "$work/build-3.log"; fail "build 3 failed"; }
 grep -m 1 -F "from the source tarball's commit" "$work/build-3.log" ||
     fail "the build of the tarball takes its time stamps from elsewhere"
@@ -117,6 +121,31 @@ done < "$work/artifacts"
 [ "$same" = yes ] || fail "the builds differ"
 sed 's/^/same: /' "$work/artifacts"
 echo "== the three builds are identical"
+
+echo "== the release's packages, made in the developer build, are those of build 1"
+same=yes
+while IFS= read -r artifact; do
+    preset=${artifact#build/} preset=${preset%%/*}
+    dir=
+    for entry in "${release[@]}"; do
+        if [ "${entry%%:*}" = "$preset" ]; then dir=${entry#*:}; fi
+    done
+    [ -n "$dir" ] || fail "no release build is named for the preset $preset"
+    file=$dir/${artifact#build/"$preset"/}
+    if [ ! -e "$file" ]; then
+        echo "FAIL: the release has no $file"
+        same=no
+    elif ! cmp -s "$control/$artifact" "$file"; then
+        echo "FAIL: $file is not build 1's $artifact"
+        explain "$control/${artifact%.sha256}" "${file%.sha256}"
+        same=no
+    fi
+done < "$work/artifacts"
+if [ "$same" = no ] && [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
+    echo "The source tree has changes that are not committed: the release's packages are made of them, the three builds of the last commit."
+fi
+[ "$same" = yes ] || fail "the release's packages are not those that the presets make of the last commit"
+echo "the same: ${release[*]#*:}"
 
 echo "== the whole test suite in the unpacked tarball"
 wait "$suite" || { cat "$work/tarball-test.log"; fail "the test workflow failed in the unpacked tarball"; }
