@@ -6,7 +6,8 @@
 # directory, removed at exit, when every job the check started in the
 # background has ended (a check leaves nothing running); fail; named_values and required, which read
 # a check's words; read_facts, which reads the facts of a build;
-# dialogue_tests; packages_of, which makes a tree's packages;
+# dialogue_tests; other_targets_untouched, which the flag checks share;
+# packages_of, which makes a tree's packages;
 # debian_archive, which finds this machine's Debian release and archive;
 # and for the repositories' checks this_and_next, throwaway_keys and
 # serve.
@@ -105,6 +106,28 @@ dialogue_tests() {
         fi
     done
     [ -z "$failed" ] || fail "of the tests $dialogue_tests:$failed"
+}
+
+# Fails unless the other targets' builds in the developer build BUILD
+# have none of the host's flags in their caches and made the programs, to
+# the byte, of the builds in TESTED (the tree whose tests ran them): the
+# host's flags would change them.
+#   other_targets_untouched BUILD TESTED
+other_targets_untouched() {
+    local build=$1 tested=$2 cache program builds=0 same=0
+    for cache in "$build"/targets/*/CMakeCache.txt; do
+        [ -e "$cache" ] || fail "$build built no other target"
+        grep -E '^CMAKE_(C|CXX)_FLAGS:|^CMAKE_EXE_LINKER_FLAGS:' "$cache" > "$scratch/cache-flags"
+        if grep -v '=$' "$scratch/cache-flags"; then fail "$cache takes the host's flags"; fi
+        builds=$((builds + 1))
+    done
+    for program in "$build"/targets/*/absval "$build"/targets/*/absval.exe; do
+        [ -e "$program" ] || continue
+        cmp "$program" "$tested/${program#"$build"/targets/}" || fail "$program is not the tested program"
+        same=$((same + 1))
+    done
+    [ "$same" = "$builds" ] || fail "$same of the $builds other targets' builds made a program"
+    echo "the $builds other targets' builds have none of the host's flags and made the tested programs"
 }
 
 # Makes the packages of the git clone TREE of SOURCE, as the release

@@ -49,24 +49,7 @@ for flag in -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=f
 done
 
 echo "== the other targets' builds have none of the host's flags"
-caches=0
-for cache in "$build"/targets/*/CMakeCache.txt; do
-    [ -e "$cache" ] || fail "the suite built no other target"
-    echo "$cache"
-    grep -E '^CMAKE_(C|CXX)_FLAGS:|^CMAKE_EXE_LINKER_FLAGS:' "$cache" | tee "$scratch/cache-flags"
-    if grep -v '=$' "$scratch/cache-flags"; then fail "the cross build takes the host's flags"; fi
-    caches=$((caches + 1))
-done
-echo "($caches other targets' builds)"
-same=0
-for program in "$build"/targets/*/absval "$build"/targets/*/absval.exe; do
-    [ -e "$program" ] || continue
-    tested=$targets/${program#"$build"/targets/}
-    cmp "$program" "$tested" || fail "$program is not the program that the tests ran, $tested"
-    echo "the same as the tested one: $program"
-    same=$((same + 1))
-done
-[ "$same" = "$caches" ] || fail "$same of the $caches other targets' builds made a program"
+other_targets_untouched "$build" "$targets"
 
 echo "== without the tests"
 cmake -S "$source" -B "$work/no-tests" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF

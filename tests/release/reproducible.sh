@@ -8,7 +8,8 @@
 # time zone, the locale, the umask, the home directory, the time, the
 # number of processors, the kernel's name and version, ASLR, the host and
 # domain names, PATH); then from the source tarball of the first, unpacked
-# outside any git repository and with git out of reach.  reprotest varies
+# outside any git repository, with git out of reach and its files dated
+# 2000.  reprotest varies
 # neither the order in which the file system lists a directory (that
 # needs disorderfs, a FUSE file system) nor the user (that needs a second
 # user on the machine).  Says which files differ, and how where diffoscope
@@ -75,6 +76,9 @@ cmake -DGIT="$(command -v git)" -DGZIP="$(command -v gzip)" -DSOURCE="$work/clon
     -DOUTPUT="$work" -P "$work/clone/cmake/scripts/dist.cmake"
 tree=$unpacked/absval-$version
 tar -xzf "$work/absval-$version.tar.gz" -C "$unpacked"
+# Its files older than the commit, as those of a checkout made long ago
+# are, which reprotest does not vary: no package may take a file's time.
+find "$tree" -exec touch -h -d @946684800 {} +
 echo "== the test workflow in the unpacked tarball, $(date -u +%T)"
 (cd "$tree" && "${without_git[@]}" cmake --preset dev -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
     > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --workflow --preset test >> "$work/tarball-test.log" 2>&1) &
