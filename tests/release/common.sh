@@ -7,7 +7,7 @@
 # background has ended (a check leaves nothing running); fail; named_values and required, which read
 # a check's words; read_facts, which reads the facts of a build;
 # dialogue_tests; other_targets_untouched, which the flag checks share;
-# packages_of, which makes a tree's packages;
+# configure_presets and packages_of, which make a tree's packages;
 # debian_archive, which finds this machine's Debian release and archive;
 # and for the repositories' checks this_and_next, throwaway_keys and
 # serve.
@@ -128,6 +128,14 @@ other_targets_untouched() {
     done
     [ "$same" = "$builds" ] || fail "$same of the $builds other targets' builds made a program"
     echo "the $builds other targets' builds have none of the host's flags and made the tested programs"
+}
+
+# Prints the configure presets of the pairs CONFIGURE_PRESET:PACKAGE_PRESET,
+# each once, in their order.
+#   configure_presets PAIR...
+configure_presets() {
+    local entry
+    for entry in "$@"; do echo "${entry%%:*}"; done | awk '!seen[$0]++'
 }
 
 # Makes the packages of the git clone TREE of SOURCE, as the release

@@ -55,10 +55,20 @@ GIT_AUTHOR_DATE="@$epoch" GIT_COMMITTER_DATE="@$epoch" \
 git show --stat --format=%s HEAD
 
 echo "== the existing build trees follow at their next build, and make the packages of $next"
-for entry in "${pair[@]}"; do
-    configure=${entry%%:*} package=${entry#*:}
-    cmake --build "build/$configure" >> "$work/next.log"
-    cpack --preset "$package" >> "$work/next.log"
+# Each build tree with its packages, the trees side by side.
+mapfile -t configures < <(configure_presets "${pair[@]}")
+jobs=()
+for configure in "${configures[@]}"; do
+    (
+        cmake --build "build/$configure"
+        for entry in "${pair[@]}"; do
+            if [ "${entry%%:*}" = "$configure" ]; then cpack --preset "${entry#*:}"; fi
+        done
+    ) > "$work/next-$configure.log" 2>&1 &
+    jobs+=("$!:$configure")
+done
+for job in "${jobs[@]}"; do
+    wait "${job%%:*}" || { cat "$work/next-${job#*:}.log"; fail "the build ${job#*:} of $next failed"; }
 done
 build=build/$dist_preset
 read_facts "$build"

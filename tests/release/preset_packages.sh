@@ -25,11 +25,7 @@ if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; t
 fi
 cd "$tree"
 
-configures=()
-for entry in "${pair[@]}"; do
-    configure=${entry%%:*}
-    case " ${configures[*]} " in *" $configure "*) ;; *) configures+=("$configure") ;; esac
-done
+mapfile -t configures < <(configure_presets "${pair[@]}")
 jobs=()
 for configure in "${configures[@]}"; do
     log=$scratch/$configure.log
