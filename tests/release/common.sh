@@ -7,7 +7,8 @@
 # background has ended (a check leaves nothing running); fail; named_values and required, which read
 # a check's words; read_facts, which reads the facts of a build;
 # dialogue_tests; other_targets_untouched, which the flag checks share;
-# configure_presets and packages_of, which make a tree's packages;
+# wait_for_jobs; configure_presets and packages_of, which make a tree's
+# packages;
 # debian_archive, which finds this machine's Debian release and archive;
 # and for the repositories' checks this_and_next, throwaway_keys and
 # serve.
@@ -128,6 +129,19 @@ other_targets_untouched() {
     done
     [ "$same" = "$builds" ] || fail "$same of the $builds other targets' builds made a program"
     echo "the $builds other targets' builds have none of the host's flags and made the tested programs"
+}
+
+# Waits for each background job PID:LOG, printing its log, and fails with
+# MESSAGE unless every one succeeded.
+#   wait_for_jobs MESSAGE PID:LOG...
+wait_for_jobs() {
+    local message=$1 job failed=''
+    shift
+    for job in "$@"; do
+        wait "${job%%:*}" || failed=yes
+        cat "${job#*:}"
+    done
+    [ -z "$failed" ] || fail "$message"
 }
 
 # Prints the configure presets of the pairs CONFIGURE_PRESET:PACKAGE_PRESET,

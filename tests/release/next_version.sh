@@ -65,11 +65,9 @@ for configure in "${configures[@]}"; do
             if [ "${entry%%:*}" = "$configure" ]; then cpack --preset "${entry#*:}"; fi
         done
     ) > "$work/next-$configure.log" 2>&1 &
-    jobs+=("$!:$configure")
+    jobs+=("$!:$work/next-$configure.log")
 done
-for job in "${jobs[@]}"; do
-    wait "${job%%:*}" || { cat "$work/next-${job#*:}.log"; fail "the build ${job#*:} of $next failed"; }
-done
+wait_for_jobs "a build tree of $next could not be built or packaged" "${jobs[@]}"
 build=build/$dist_preset
 read_facts "$build"
 [ "$version" = "$next" ] || fail "the build's facts say version $version, not $next"

@@ -32,12 +32,7 @@ for build in "${builds[@]}"; do
     ) > "$log" 2>&1 &
     jobs+=("$!:$log")
 done
-failed=
-for job in "${jobs[@]}"; do
-    log=${job#*:}
-    if wait "${job%%:*}"; then grep "^CPack: - package: \|^== " "$log"; else cat "$log"; failed=yes; fi
-done
-[ -z "$failed" ] || fail "a build's packages could not be made"
+wait_for_jobs "a build's packages could not be made" "${jobs[@]}"
 
 echo "== the source tarball"
 cmake --build "$tree" --target dist

@@ -41,13 +41,7 @@ for configure in "${configures[@]}"; do
     ) > "$log" 2>&1 &
     jobs+=("$!:$log")
 done
-failed=
-for job in "${jobs[@]}"; do
-    log=${job#*:}
-    wait "${job%%:*}" || failed=yes
-    cat "$log"
-done
-[ -z "$failed" ] || fail "the packages of a configure preset could not be made"
+wait_for_jobs "the packages of a configure preset could not be made" "${jobs[@]}"
 if [ -n "$dist_preset" ] && [ -e .git ]; then
     echo "== the source tarball"
     cmake --build --preset "$dist_preset" --target dist

@@ -109,18 +109,24 @@ TZ=Asia/Tokyo "${without_git[@]}" "$here/preset_packages.sh" source="$tree" tree
     > "$work/build-3.log" 2>&1 || { cat "$work/build-3.log"; fail "build 3 failed"; }
 grep -m 1 -F "from the source tarball's commit" "$work/build-3.log" ||
     fail "the build of the tarball takes its time stamps from elsewhere"
+# Unless FILE is build 1's ARTIFACT, says so, and how, of BUILD, and sets
+# same to no.
+#   like_build_1 ARTIFACT FILE BUILD
+like_build_1() {
+    if [ ! -e "$2" ]; then
+        echo "FAIL: $3 made no $1 ($2)"
+        same=no
+    elif ! cmp -s "$control/$1" "$2"; then
+        echo "FAIL: the ${1%.sha256} of $3 is not build 1's ($2)"
+        explain "$control/${1%.sha256}" "${2%.sha256}"
+        same=no
+    fi
+}
 # The tarball is made from a clone only.
 same=yes
 while IFS= read -r artifact; do
     [ "$artifact" != "$tarball.sha256" ] || continue
-    if [ ! -e "$tree/$artifact" ]; then
-        echo "FAIL: build 3 made no $artifact"
-        same=no
-    elif ! cmp -s "$control/$artifact" "$tree/$artifact"; then
-        echo "FAIL: ${artifact%.sha256} differs between builds 1 and 3"
-        explain "$control/${artifact%.sha256}" "$tree/${artifact%.sha256}"
-        same=no
-    fi
+    like_build_1 "$artifact" "$tree/$artifact" "build 3"
 done < "$work/artifacts"
 [ "$same" = yes ] || fail "the builds differ"
 sed 's/^/same: /' "$work/artifacts"
@@ -135,15 +141,7 @@ while IFS= read -r artifact; do
         if [ "${entry%%:*}" = "$preset" ]; then dir=${entry#*:}; fi
     done
     [ -n "$dir" ] || fail "no release build is named for the preset $preset"
-    file=$dir/${artifact#build/"$preset"/}
-    if [ ! -e "$file" ]; then
-        echo "FAIL: the release has no $file"
-        same=no
-    elif ! cmp -s "$control/$artifact" "$file"; then
-        echo "FAIL: $file is not build 1's $artifact"
-        explain "$control/${artifact%.sha256}" "${file%.sha256}"
-        same=no
-    fi
+    like_build_1 "$artifact" "$dir/${artifact#build/"$preset"/}" "the release's build of $preset"
 done < "$work/artifacts"
 if [ "$same" = no ] && [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
     echo "The source tree has changes that are not committed: the release's packages are made of them, the three builds of the last commit."
