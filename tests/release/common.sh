@@ -95,7 +95,8 @@ dialogue_tests() {
         jobs+=("$!:$name")
     done
     for job in "${jobs[@]}"; do
-        name=${job#*:} log=$scratch/dialogue-test-${job#*:}.log
+        name=${job#*:}
+        log=$scratch/dialogue-test-$name.log
         if ! wait "${job%%:*}"; then
             cat "$log"
             failed="$failed $name"
@@ -152,9 +153,9 @@ configure_presets() {
     for entry in "$@"; do echo "${entry%%:*}"; done | awk '!seen[$0]++'
 }
 
-# Makes the packages of the git clone TREE of SOURCE, as the release
-# does (preset_packages.sh), in the time zone ZONE, its output in LOG; PAIR is
-# CONFIGURE_PRESET:PACKAGE_PRESET.
+# Makes the packages of the git clone TREE of SOURCE with the presets, as a
+# developer does (preset_packages.sh), in the time zone ZONE, its output in
+# LOG; PAIR is CONFIGURE_PRESET:PACKAGE_PRESET.
 #   packages_of SOURCE TREE ZONE LOG DIST_PRESET PAIR...
 packages_of() {
     local source=$1 tree=$2 zone=$3 log=$4 dist_preset=$5
