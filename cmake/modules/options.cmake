@@ -2,9 +2,21 @@
 # Every setting of the build, with its help text: `cmake -D NAME=value`.
 # BUILDING.md lists them too.  No environment variable changes them.
 
-set(ABSVAL_TARGET native CACHE STRING
-    "The entry of cmake/targets.cmake that this build is: its linking, its packages, the facts of its checks")
-absval_target_entry(${ABSVAL_TARGET} ABSVAL_TARGET)
+# A build is the native target unless it is a cross build: one with a
+# toolchain file, the project's or a distribution's own, and no target
+# named builds and installs the program for that toolchain, and ships no
+# package of the table's.
+set(default_target native)
+if(CMAKE_CROSSCOMPILING)
+    set(default_target "")
+endif()
+set(ABSVAL_TARGET "${default_target}" CACHE STRING
+    "The entry of cmake/targets.cmake that this build is: its linking, its packages, the facts of its checks; none: a cross build's program only")
+if(ABSVAL_TARGET)
+    absval_target_entry(${ABSVAL_TARGET} ABSVAL_TARGET)
+else()
+    absval_no_target_entry(ABSVAL_TARGET)
+endif()
 set(ABSVAL_LINKING ${ABSVAL_TARGET_LINKING} CACHE STRING
     "How the Linux program is linked: dynamic; static-pie or static, where it then needs no C library installed")
 set_property(CACHE ABSVAL_LINKING PROPERTY STRINGS dynamic static-pie static)

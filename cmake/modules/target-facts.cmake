@@ -148,6 +148,17 @@ function(absval_target_entry name prefix)
     set(${prefix}_DIALOGUE_TESTS "${filter}" PARENT_SCOPE)
 endfunction()
 
+# Sets what absval_target_entry sets for a build that is no target of the
+# table: linked dynamic, its tests as a native target's, no packages.
+function(absval_no_target_entry prefix)
+    foreach(field IN LISTS absval_target_fields ITEMS LEFT_OUT)
+        set(${prefix}_${field} "" PARENT_SCOPE)
+    endforeach()
+    set(${prefix}_LINKING dynamic PARENT_SCOPE)
+    set(${prefix}_TIME_SCALE 1 PARENT_SCOPE)
+    set(${prefix}_DIALOGUE_TESTS "${absval_dialogue_tests}" PARENT_SCOPE)
+endfunction()
+
 # Sets what absval_target_entry sets, and what the target's toolchain file
 # says of its programs: <prefix>_SYSTEM, _PROCESSOR,
 # _LIBRARY_ARCHITECTURE, _CXX, _OBJDUMP, _READELF, _WINDRES, _EMULATOR

@@ -3,18 +3,23 @@
 # shellcheck shell=bash
 # Sourced by every release check: strict mode, so that a command that fails
 # fails the check, and says so, also inside a function; a scratch
-# directory, removed at exit, when every job the check started in the
-# background has ended (a check leaves nothing running); fail; named_values and required, which read
-# a check's words; read_facts, which reads the facts of a build;
-# dialogue_tests; other_targets_untouched, which the flag checks share;
-# wait_for_jobs; configure_presets and packages_of, which make a tree's
-# packages;
+# directory, every tool's TMPDIR, removed at exit, when every job the
+# check started in the background has ended (a check leaves nothing
+# running); fail; named_values and required, which read a check's words;
+# read_facts, which reads the facts of a build; dialogue_tests;
+# other_targets_untouched, which the flag checks share; wait_for_jobs;
+# configure_presets and packages_of, which make a tree's packages;
 # debian_archive, which finds this machine's Debian release and archive;
 # and for the repositories' checks this_and_next, throwaway_keys and
 # serve.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
+# The scratch directory is made in the TMPDIR that ctest gives, the
+# checks' own folder in the build tree, and is the TMPDIR of every tool the
+# check starts: what a tool leaves there (lintian does) goes with it.
+[ -z "${TMPDIR:-}" ] || mkdir -p "$TMPDIR"
 scratch=$(mktemp -d)
+export TMPDIR=$scratch
 trap 'wait; rm -rf "$scratch"' EXIT
 fail() {
     echo "FAIL: $*"
