@@ -21,6 +21,10 @@
 #                 library has no static-pie start file (rcrt1.o)
 #   TOOLS         programs its tests need beyond its compiler, objdump and
 #                 emulator
+#   DEBIAN_PACKAGES  the Debian packages that its build and tests need
+#                 beyond the native build's: its compilers, its emulator,
+#                 the libraries it links or runs with there
+#                 (tools/debian-packages.sh installs them)
 #   LAUNCHER_ENV  NAME=value put in the emulator's environment; <dir> is a
 #                 directory of the target's own in the tests' build tree
 #   FIXTURE       tests/<FIXTURE>.cmake, run with ACTION=start before the
@@ -74,6 +78,7 @@ absval_target(win32
     DESCRIPTION "32-bit Windows console program, cross-built with mingw-w64"
     TOOLCHAIN mingw-i686.cmake
     HINT "32-bit Windows programs need wine32:i386 (dpkg --add-architecture i386)"
+    DEBIAN_PACKAGES g++-mingw-w64-i686 wine wine32:i386
     ${windows_common}
     PACKAGES zip msi)
 
@@ -81,6 +86,7 @@ absval_target(win64
     DESCRIPTION "64-bit Windows console program, cross-built with mingw-w64"
     TOOLCHAIN mingw-x86_64.cmake
     HINT "64-bit Windows programs need wine64"
+    DEBIAN_PACKAGES g++-mingw-w64-x86-64 wine wine64
     ${windows_common}
     PACKAGES zip msi)
 
@@ -88,6 +94,7 @@ absval_target(debian-arm64
     DESCRIPTION "64-bit ARM program for Debian, cross-built with Debian's aarch64-linux-gnu compiler"
     TOOLCHAIN aarch64-linux-gnu.cmake
     HINT ${arm64_hint}
+    DEBIAN_PACKAGES g++-aarch64-linux-gnu qemu-user libc6:arm64
     TIME_SCALE 3
     IMPORTS ${libc_only}
     PACKAGES deb)
@@ -105,6 +112,8 @@ absval_target(linux-arm64
     TOOLCHAIN aarch64-linux-gnu.cmake
     LINKING static-pie
     HINT "qemu-user runs the static program without a library"
+    # The multiarch C library, whose source ships (BUILDING.md).
+    DEBIAN_PACKAGES g++-aarch64-linux-gnu qemu-user libc6-dev:arm64
     ${static_emulated}
     PACKAGES tarball rpm)
 
@@ -114,6 +123,7 @@ absval_target(linux-armhf
     TOOLCHAIN arm-linux-gnueabihf.cmake
     LINKING static
     HINT "qemu-user runs the static program without a library"
+    DEBIAN_PACKAGES g++-arm-linux-gnueabihf qemu-user libc6-dev:armhf
     ${static_emulated}
     PACKAGES tarball)
 
@@ -124,4 +134,5 @@ absval_target(s390x
     TOOLCHAIN s390x-linux-gnu.cmake
     LINKING static
     HINT "qemu-user runs the static program without a library"
+    DEBIAN_PACKAGES g++-s390x-linux-gnu qemu-user
     ${static_emulated})

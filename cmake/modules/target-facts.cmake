@@ -3,9 +3,9 @@
 # (packaging/<kind>/kind.cmake), and writes the presets that they stand
 # for (cmake/target-presets.json).
 
-set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS LAUNCHER_ENV FIXTURE HINT
+set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS DEBIAN_PACKAGES LAUNCHER_ENV FIXTURE HINT
     TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES)
-set(absval_kind_fields DESCRIPTION GENERATOR SYSTEM LINKING NEEDS UPGRADE DIR)
+set(absval_kind_fields DESCRIPTION GENERATOR SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE DIR)
 
 # Stores the entry <name> of the <table> (target or kind): its name in
 # the list absval_<table>s, and each field of absval_<table>_fields from
@@ -22,7 +22,7 @@ endfunction()
 function(absval_target name)
     cmake_parse_arguments(PARSE_ARGV 1 arg ""
         "DESCRIPTION;TOOLCHAIN;LINKING;FIXTURE;HINT;TIME_SCALE;FORBIDDEN_SYMBOLS"
-        "TOOLS;LAUNCHER_ENV;TEST_ARGS;LEAVE_OUT;IMPORTS;PACKAGES")
+        "TOOLS;DEBIAN_PACKAGES;LAUNCHER_ENV;TEST_ARGS;LEAVE_OUT;IMPORTS;PACKAGES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "target ${name}: unknown words ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -60,8 +60,11 @@ endfunction()
 #   GENERATOR    the CPack generator that makes it
 #   SYSTEM       the system of the programs it holds: Linux or Windows
 #   LINKING      how those programs may be linked: dynamic, static-pie, static
+#   TOOLS        the programs that make it, beyond the target's compilers
 #   NEEDS        what its check, check.sh in its folder, needs beyond the
 #                target's own programs
+#   DEBIAN_PACKAGES  the Debian packages of those programs, which
+#                tools/debian-packages.sh installs for the release checks
 #   UPGRADE      where the next version's check upgrades it from this one,
 #                with upgrade.sh in its folder: unemulated (only a program
 #                that runs here as it is) or always
@@ -71,7 +74,8 @@ endfunction()
 # where the packages of several targets may be installed on one system
 # together (a release check tries them so), and its templates.
 function(absval_package_kind name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;SYSTEM;UPGRADE" "LINKING;NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;SYSTEM;UPGRADE"
+        "LINKING;TOOLS;NEEDS;DEBIAN_PACKAGES")
     if(arg_UNPARSED_ARGUMENTS OR NOT arg_DESCRIPTION OR NOT arg_GENERATOR OR NOT arg_SYSTEM OR NOT arg_LINKING)
         message(FATAL_ERROR "package kind ${name}: a DESCRIPTION, GENERATOR, SYSTEM and LINKING, "
             "and no other words (${arg_UNPARSED_ARGUMENTS})")

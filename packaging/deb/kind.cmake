@@ -5,5 +5,7 @@ absval_package_kind(deb
     GENERATOR DEB
     SYSTEM Linux
     LINKING dynamic
+    TOOLS dpkg-shlibdeps dpkg-architecture
     NEEDS dpkg-deb lintian hardening-check man
+    DEBIAN_PACKAGES dpkg-dev lintian devscripts man-db
     UPGRADE unemulated)

@@ -6,5 +6,9 @@ absval_package_kind(msi
     GENERATOR External
     SYSTEM Windows
     LINKING dynamic
+    # made with wixl and msibuild, its icon drawn with python3 and its
+    # times held with faketime; the Windows manual it holds, with groff
+    TOOLS wixl msibuild python3 faketime groff
     NEEDS msiinfo wineserver
+    DEBIAN_PACKAGES wixl msitools python3 faketime groff-base
     UPGRADE always)

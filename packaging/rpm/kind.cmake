@@ -6,5 +6,8 @@ absval_package_kind(rpm
     GENERATOR RPM
     SYSTEM Linux
     LINKING static-pie static
+    TOOLS rpmbuild
     NEEDS rpm rpmlint dpkg-query
+    # with the source of the C library of its static program
+    DEBIAN_PACKAGES rpm rpmlint glibc-source
     UPGRADE unemulated)

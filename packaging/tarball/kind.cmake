@@ -5,4 +5,7 @@ absval_package_kind(tarball
     GENERATOR TGZ
     SYSTEM Linux
     LINKING static-pie static
-    NEEDS chroot dpkg-query dpkg-parsechangelog xz)
+    TOOLS tar gzip
+    NEEDS chroot dpkg-query dpkg-parsechangelog xz
+    # with the source of the C library of its static program
+    DEBIAN_PACKAGES tar gzip xz-utils dpkg-dev glibc-source)

@@ -5,4 +5,7 @@ absval_package_kind(zip
     GENERATOR ZIP
     SYSTEM Windows
     LINKING dynamic
-    NEEDS unzip file dpkg-query)
+    # the Windows manual it holds is made with groff
+    TOOLS zip groff
+    NEEDS unzip file dpkg-query
+    DEBIAN_PACKAGES zip unzip file groff-base)
