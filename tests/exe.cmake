@@ -2,8 +2,10 @@
 # Reads back what Windows and its Explorer see of the built exe: the PE
 # header's subsystem and DLL characteristics, the application manifest and
 # the version resource with its eight standard strings.
-#   cmake -DOBJDUMP=... -DWINDRES=... -DFILE=... -DVERSION=1.2.3.4 -DARCHITECTURE=x86|amd64 -P exe.cmake
-# ARCHITECTURE is the manifest's processorArchitecture.
+#   cmake -DOBJDUMP=... -DWINDRES=... -DFILE=... -DVERSION=1.2.3.4 -DARCHITECTURE=x86|amd64
+#         "-DPE_KIND=PE32 executable ..." -P exe.cmake
+# ARCHITECTURE is the manifest's processorArchitecture, PE_KIND what `file`
+# says of the exe (cmake/modules/platform.cmake names both).
 function(expect text what)
     foreach(line IN LISTS ARGN)
         string(FIND "${text}" "${line}" at)
@@ -17,14 +19,16 @@ execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE header RESULT_VARI
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${FILE} failed")
 endif()
-if(ARCHITECTURE STREQUAL "x86")
+# The format is the first word of what `file` says of the exe.
+string(REGEX MATCH "^[^ ]+" format "${PE_KIND}")
+if(format STREQUAL "PE32")
     set(magic "010b\t(PE32)")
-elseif(ARCHITECTURE STREQUAL "amd64")
+elseif(format STREQUAL "PE32+")
     set(magic "020b\t(PE32+)")
     # A 64-bit program may be placed anywhere in its address space.
     expect("${header}" "PE header" "\t\t\t\t\tHIGH_ENTROPY_VA\n")
 else()
-    message(FATAL_ERROR "no PE format known for the manifest architecture ${ARCHITECTURE}")
+    message(FATAL_ERROR "no PE format ${format}, of \"${PE_KIND}\"")
 endif()
 expect("${header}" "PE header"
     "Magic\t\t\t${magic}"

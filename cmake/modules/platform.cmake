@@ -4,18 +4,19 @@
 # their checks read (the latter from the build's facts).
 
 # The Windows processors: the manifest's processorArchitecture, the name of
-# the downloads, the installer's platform (wixl's -a), the PE format and
+# the downloads, the installer's platform (wixl's -a) and the platform of
+# its summary's Template, the PE format and
 # machine that `file` reports, the folder of C:\ that the installer
 # puts the program in on a 64-bit Windows and the registry key that its
 # keys go under there, and the name it goes by in the Start menu and in
 # Add or remove programs, where both may be installed.
-set(absval_windows_i686 x86 win32 x86 "PE32 executable (console) Intel 80386" "Program Files (x86)"
+set(absval_windows_i686 x86 win32 x86 Intel "PE32 executable (console) Intel 80386" "Program Files (x86)"
     "HKLM\\Software\\Wow6432Node" "absval (32-bit)")
-set(absval_windows_x86_64 amd64 win64 x64 "PE32+ executable (console) x86-64" "Program Files"
+set(absval_windows_x86_64 amd64 win64 x64 x64 "PE32+ executable (console) x86-64" "Program Files"
     "HKLM\\Software" absval)
 
 # Sets <prefix>_MANIFEST_ARCHITECTURE, _WINDOWS_NAME, _MSI_PLATFORM,
-# _PE_KIND, _WINDOWS_FOLDER, _WINDOWS_SOFTWARE_KEY and _WINDOWS_PRODUCT
+# _MSI_TEMPLATE, _PE_KIND, _WINDOWS_FOLDER, _WINDOWS_SOFTWARE_KEY and _WINDOWS_PRODUCT
 # for a Windows build of <processor>.
 function(absval_windows_platform processor prefix)
     if(NOT DEFINED absval_windows_${processor})
@@ -23,7 +24,7 @@ function(absval_windows_platform processor prefix)
             "(cmake/modules/platform.cmake)")
     endif()
     set(facts ${absval_windows_${processor}})
-    foreach(fact MANIFEST_ARCHITECTURE WINDOWS_NAME MSI_PLATFORM PE_KIND WINDOWS_FOLDER WINDOWS_SOFTWARE_KEY WINDOWS_PRODUCT)
+    foreach(fact MANIFEST_ARCHITECTURE WINDOWS_NAME MSI_PLATFORM MSI_TEMPLATE PE_KIND WINDOWS_FOLDER WINDOWS_SOFTWARE_KEY WINDOWS_PRODUCT)
         list(POP_FRONT facts value)
         set(${prefix}_${fact} "${value}" PARENT_SCOPE)
     endforeach()
@@ -47,3 +48,11 @@ function(absval_debian_architecture triplet out)
     endif()
     set(${out} "${arch}" PARENT_SCOPE)
 endfunction()
+
+# The Debian architecture of this build's Linux program, which its Debian
+# package is named for and the hints of a cross build's tests name; empty
+# for a Windows program, or where dpkg-architecture cannot tell.
+set(ABSVAL_DEBIAN_ARCHITECTURE "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_LIBRARY_ARCHITECTURE))
+    absval_debian_architecture("${CMAKE_LIBRARY_ARCHITECTURE}" ABSVAL_DEBIAN_ARCHITECTURE)
+endif()

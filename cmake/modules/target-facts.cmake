@@ -41,6 +41,16 @@ function(absval_target name)
     if(NOT arg_LINKING MATCHES "^(dynamic|static|static-pie)$")
         message(FATAL_ERROR "target ${name}: LINKING is dynamic, static or static-pie, not ${arg_LINKING}")
     endif()
+    # A static program that ships carries the C library, whose source
+    # ships beside it from Debian's glibc-source: a cross build's must be
+    # Debian's multiarch C library of its processor, of that version.
+    if(arg_TOOLCHAIN AND arg_PACKAGES AND NOT arg_LINKING STREQUAL "dynamic"
+            AND NOT arg_DEBIAN_PACKAGES MATCHES "(^|;)libc6-dev:[a-z0-9]+(;|$)")
+        message(FATAL_ERROR "target ${name}: a static program that ships links Debian's multiarch "
+            "C library, libc6-dev:ARCHITECTURE, whose source glibc-source ships, and DEBIAN_PACKAGES "
+            "names none; where Debian has none for the processor, the target is for the tests only, "
+            "with no PACKAGES")
+    endif()
     get_property(kinds GLOBAL PROPERTY absval_kinds)
     foreach(kind IN LISTS arg_PACKAGES)
         if(NOT kind IN_LIST kinds)

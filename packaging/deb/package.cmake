@@ -3,7 +3,7 @@
 # layout of its documents (install component debian): the manual page and
 # documents compressed, a Debian changelog and a machine-readable copyright
 # file in place of LICENSE.
-absval_debian_architecture("${CMAKE_LIBRARY_ARCHITECTURE}" deb_architecture)
+set(deb_architecture ${ABSVAL_DEBIAN_ARCHITECTURE})
 if(NOT deb_architecture)
     set(absval_package_off "it is named for Debian's architecture, which dpkg-architecture (dpkg-dev) says")
     return()

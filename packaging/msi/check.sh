@@ -17,16 +17,16 @@ named_values "$@"
 required build tests
 read_facts "$build"
 # The upgrade codes are written out: a platform's must never change, or
-# the next version would not replace this one.  A 32-bit program goes to
-# the 32-bit Program Files of a 64-bit Windows, and says so in its name,
-# as both may be installed.
+# the next version would not replace this one.  The rest is the build's
+# platform, as cmake/modules/platform.cmake names it: a 32-bit program
+# goes to the 32-bit Program Files of a 64-bit Windows, and says so in its
+# name, as both may be installed.
 case $msi_platform in
-x64) template="x64;1033" folder="Program Files" upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}"
-     product=absval ;;
-x86) template="Intel;1033" folder="Program Files (x86)" upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}"
-     product="absval (32-bit)" ;;
-*) fail "no Windows installer known for the platform $msi_platform" ;;
+x64) upgrade_code="{67C04E08-1518-5F91-AA3D-2077F382E387}" ;;
+x86) upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}" ;;
+*) fail "no upgrade code known for the platform $msi_platform" ;;
 esac
+template="$msi_template;1033" folder=$windows_folder product=$windows_product
 name=$package_msi
 msi=$build/$name
 
@@ -35,11 +35,11 @@ echo "== the checksum"
 
 echo "== the tables"
 msiinfo suminfo "$msi" | tee "$scratch/suminfo"
-for line in "Subject: absval $version" "Author: absval developers" "Template: $template"; do
+for line in "Subject: absval $version" "Author: $vendor" "Template: $template"; do
     grep -qxF "$line" "$scratch/suminfo" || fail "the summary has no $line"
 done
 msiinfo export "$msi" Property | tr -d '\r' | awk -F '\t' 'NR > 3 { print $1 "=" $2 }' > "$scratch/properties"
-for property in ProductName="$product" ProductVersion="$version" "Manufacturer=absval developers" \
+for property in ProductName="$product" ProductVersion="$version" "Manufacturer=$vendor" \
                 UpgradeCode="$upgrade_code" ARPPRODUCTICON=absval.ico; do
     # The upgrade code of a platform never changes, or the next version
     # would not replace this one.
@@ -73,7 +73,7 @@ msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 3 { print $2, $3
 msiinfo extract "$msi" Icon.absval.ico > "$scratch/absval.ico" 2> /dev/null || true
 file -b "$scratch/absval.ico" | grep -q '^MS Windows icon resource' ||
     fail "the installer holds no icon absval.ico: $(file -b "$scratch/absval.ico")"
-echo "$name: absval $version by absval developers, $product_code, upgrade code $upgrade_code"
+echo "$name: absval $version by $vendor, $product_code, upgrade code $upgrade_code"
 
 echo "== installed, run and removed under Wine, in a 64-bit prefix"
 # shellcheck source=../../tests/release/wine-prefix.sh
@@ -98,7 +98,7 @@ done
 wine_run reg query "$uninstall_key"
 [ "$status" = 0 ] || { cat "$scratch/wine-run.log"; fail "no uninstall entry $uninstall_key"; }
 tr -d '\r' < "$scratch/wine-run.log" | tee "$scratch/entry"
-for value in "DisplayName	REG_SZ	$product" "DisplayVersion	REG_SZ	$version" "Publisher	REG_SZ	absval developers" \
+for value in "DisplayName	REG_SZ	$product" "DisplayVersion	REG_SZ	$version" "Publisher	REG_SZ	$vendor" \
              "InstallLocation	REG_SZ	C:\\$folder\\absval\\"; do
     name=${value%%	*} rest=${value#*	}
     type=${rest%%	*} data=${rest#*	}

@@ -28,7 +28,7 @@ cat "$scratch/info"
 for field in "Name        : absval" "Version     : $version" "Release     : 1" \
              "Architecture: $rpm_architecture" \
              "License     : MIT AND LGPL-2.1-or-later AND GPL-3.0-or-later WITH GCC-exception-3.1" "Group       : Unspecified" \
-             "Build Host  : absval" "Vendor      : absval developers" \
+             "Build Host  : absval" "Vendor      : $vendor" \
              "Summary     : Console dialogue showing the absolute value of a real number"; do
     grep -qxF "$field" "$scratch/info" || fail "the package has no $field"
 done
