@@ -1,7 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Builds the last commit three times, with the presets and with
-# SOURCE_DATE_EPOCH unset, and fails unless every program, every package
+# SOURCE_DATE_EPOCH as the release's build has it (unset, so that each
+# build takes the commit's time, unless a rebuilder set it), and fails
+# unless every program, every package
 # (each file with a .sha256 beside it) and the source tarball are the same
 # to the byte: twice in a clone under reprotest, which varies between the
 # two builds what it can vary here (the build path, the environment, the
@@ -28,7 +30,6 @@ required source work version dist_preset pair release
 pairs=("${pair[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=build/$dist_preset/absval-$version.tar.gz
-unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
 mkdir -p "$work"
