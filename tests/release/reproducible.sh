@@ -10,7 +10,7 @@
 # time zone, the locale, the umask, the home directory, the time, the
 # number of processors, the kernel's name and version, ASLR, the host and
 # domain names, PATH); then from the source tarball of the first, unpacked
-# outside any git repository, with git out of reach and its files dated
+# where git finds no repository, with git out of reach and its files dated
 # 2000.  reprotest varies
 # neither the order in which the file system lists a directory (that
 # needs disorderfs, a FUSE file system) nor the user (that needs a second
@@ -33,8 +33,12 @@ tarball=build/$dist_preset/absval-$version.tar.gz
 
 rm -rf "$work"
 mkdir -p "$work"
-unpacked=$scratch/unpacked # outside the source tree and any repository in it
+# The tarball is unpacked where git finds no repository around it: the
+# scratch directory is in the build tree, which may be in the source's
+# clone, and git looks no further up than the scratch directory.
+unpacked=$scratch/unpacked
 mkdir "$unpacked"
+export GIT_CEILING_DIRECTORIES=$scratch
 status=0
 git -C "$unpacked" rev-parse > /dev/null 2> "$scratch/rev-parse" || status=$?
 [ "$status" != 0 ] || fail "$unpacked is inside a git repository"
