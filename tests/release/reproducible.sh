@@ -112,8 +112,11 @@ cmp "$work/absval-$version.tar.gz" "$control/$tarball" || fail "the first build'
 echo "== build 3: $tree, TZ=Asia/Tokyo, $(date -u +%T)"
 TZ=Asia/Tokyo "${without_git[@]}" "$here/preset_packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${pairs[@]/#/pair=}" \
     > "$work/build-3.log" 2>&1 || { cat "$work/build-3.log"; fail "build 3 failed"; }
-grep -m 1 -F "from the source tarball's commit" "$work/build-3.log" ||
-    fail "the build of the tarball takes its time stamps from elsewhere"
+# Its time is the commit's that the tarball carries, or a rebuilder's.
+time_from="the source tarball's commit"
+[ -z "${SOURCE_DATE_EPOCH+set}" ] || time_from=SOURCE_DATE_EPOCH
+grep -m 1 -F "from $time_from" "$work/build-3.log" ||
+    fail "the build of the tarball takes its time stamps from elsewhere than $time_from"
 # Unless FILE is build 1's ARTIFACT, says so, and how, of BUILD, and sets
 # same to no.
 #   like_build_1 ARTIFACT FILE BUILD
