@@ -33,7 +33,10 @@ repository() { # EPOCH DEB...
     shift
     "$here/repository.sh" dir="$site" url="$url" epoch="$epoch" key="$key" "${@/#/deb=}"
 }
-repository "$epoch" "${these_packages[@]}"
+# Each version's repository is dated as its build: the next one's later,
+# as apt keeps the indexes it has where a Release file is older than its
+# own (this build's time may be a rebuilder's, long before the commit's).
+repository "$old_epoch" "${these_packages[@]}"
 
 echo "== a clean root of Debian, with the repository as its only source"
 debian_archive
@@ -64,7 +67,8 @@ dialogue_tests "$tests" --program="$root/usr/bin/absval"
 echo "installed $old_version from $url/apt"
 
 echo "== the next version added to the tree"
-repository "$((epoch + 60))" "${next_packages[@]}"
+[ "$new_epoch" -gt "$old_epoch" ] || fail "the next version's build, at $new_epoch, is not later than this one's"
+repository "$new_epoch" "${next_packages[@]}"
 find "$site/apt/pool" -name '*.deb' -printf '%f\n' | sort > "$scratch/pool"
 cat "$scratch/pool"
 for file in "${these_packages[@]}" "${next_packages[@]}"; do

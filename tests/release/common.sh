@@ -235,8 +235,9 @@ stop_served() {
 
 # Sets these_packages and next_packages to the packages of KIND of the builds BUILD... and of
 # the next version's builds of the same targets, in NEXT/<target>; and
-# old_version, new_version, native_build and new_package to those of the
-# build whose fact ARCHITECTURE_FACT is ARCHITECTURE, this machine's.
+# old_version, new_version, old_epoch, new_epoch (the time of each
+# version's build), native_build and new_package to those of the build
+# whose fact ARCHITECTURE_FACT is ARCHITECTURE, this machine's.
 # Fails where one is missing, or the next version is no other.
 #   this_and_next KIND ARCHITECTURE_FACT ARCHITECTURE NEXT BUILD...
 this_and_next() {
@@ -248,11 +249,12 @@ this_and_next() {
     for dir in "$@"; do
         read_facts "$dir"
         these_packages+=("$dir/${!file}")
-        if [ "${!fact}" = "$architecture" ]; then old_version=$version native_build=$dir; fi
+        # shellcheck disable=SC2034,SC2154 # the check's, of the facts' epoch
+        if [ "${!fact}" = "$architecture" ]; then old_version=$version old_epoch=$epoch native_build=$dir; fi
         read_facts "$next/$target"
         next_packages+=("$next/$target/${!file}")
         # shellcheck disable=SC2034 # the check's
-        if [ "${!fact}" = "$architecture" ]; then new_version=$version new_package=${!file}; fi
+        if [ "${!fact}" = "$architecture" ]; then new_version=$version new_epoch=$epoch new_package=${!file}; fi
     done
     [ -n "$native_build" ] || fail "no build makes the $kind package of this machine, $architecture"
     [ "$old_version" != "$new_version" ] || fail "the next version is $new_version too"
