@@ -11,7 +11,9 @@
 # with the next version's packages added, each refuses them, saying why,
 # and changes nothing, while one byte of repomd.xml or of the new package
 # is changed or another key signed the metadata; as it was made, each
-# upgrade brings the next version.  The server and the gpg-agent that dnf
+# plain upgrade, with no refresh asked for, brings the next version once
+# the client's copy of the metadata is as old as a day makes it (the
+# .repo's expiry and autorefresh).  The server and the gpg-agent that dnf
 # starts for the metadata's signature are stopped at the end.
 #   check.sh build=DIR... next=DIR tests=TEST_BINARY
 # where next holds the next version's builds, by target.
@@ -47,7 +49,7 @@ dialogue_tests=Dialogue.MessagesAreExactToTheByte
 mkdir -p "$scratch/repos.d"
 cp "$site/absval.repo" "$scratch/repos.d/"
 dnf=(dnf -y --installroot="$scratch/dnf-root" --releasever=1 --setopt=reposdir="$scratch/repos.d"
-     --setopt=cachedir="$scratch/cache" --setopt=metadata_expire=0 --setopt=install_weak_deps=0
+     --setopt=cachedir="$scratch/cache" --setopt=install_weak_deps=0
      --setopt=skip_if_unavailable=False)
 zypper=(zypper --non-interactive --gpg-auto-import-keys --root "$scratch/zypper-root")
 client_install() { # CLIENT
@@ -60,6 +62,30 @@ client_upgrade() { # CLIENT
     case $1 in
     dnf) "${dnf[@]}" --refresh upgrade absval ;;
     zypper) "${zypper[@]}" refresh --force && "${zypper[@]}" update absval ;;
+    esac
+}
+client_refresh() { # CLIENT
+    case $1 in
+    dnf) "${dnf[@]}" --refresh makecache ;;
+    zypper) "${zypper[@]}" refresh --force ;;
+    esac
+}
+# The plain upgrade of a user, with no refresh asked for, once the
+# metadata that CLIENT keeps is as old as a day makes it: dnf's files in
+# its cache dated a day back, and its .repo, which it added before, a
+# minute earlier (dnf also takes metadata older than its .repo for
+# expired); zypper, whose raw cache keeps its time inside, with no delay
+# before it refreshes (its own is ten minutes).
+plain_upgrade() { # CLIENT
+    local day_ago=$(($(date +%s) - 86400))
+    case $1 in
+    dnf)
+        find "$scratch/cache" -exec touch -h -d "@$day_ago" {} +
+        touch -d "@$((day_ago - 60))" "$scratch/repos.d/absval.repo"
+        "${dnf[@]}" upgrade absval ;;
+    zypper)
+        printf '[main]\nrepo.refresh.delay = 0\n' > "$scratch/zypp.conf"
+        ZYPP_CONF=$scratch/zypp.conf "${zypper[@]}" update absval ;;
     esac
 }
 # Sets installed to the version of absval installed in CLIENT's root.
@@ -125,10 +151,16 @@ for client in dnf zypper; do
         [ "$installed" = "$old_version" ] || fail "after the refusal, $installed is installed"
     done
 
-    echo "== $client: upgraded from the repository as it was made"
+    echo "== $client: upgraded from the repository as it was made, as a day later, with no refresh asked for"
+    # The client's copy of the metadata is first the last release's, as a
+    # user's is when the next one is published.
+    rm -rf "$site" && cp -a "$scratch/first" "$site"
+    # shellcheck disable=SC2310 # its status is the client's, and judged here
+    client_refresh "$client" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$client could not refresh"; }
     rm -rf "$site" && cp -a "$scratch/made" "$site"
     # shellcheck disable=SC2310 # its status is the client's, and judged here
-    client_upgrade "$client" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$client could not upgrade"; }
+    plain_upgrade "$client" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$client could not upgrade"; }
+    cat "$scratch/client.log"
     version_installed "$client"
     [ "$installed" = "$new_version" ] || fail "$client left $installed, not $new_version"
     dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"

@@ -46,6 +46,9 @@ else
     echo "RPM repository: unsigned, as no key is given; dnf refuses it until it is signed"
 fi
 
+# A user's dnf looks for a new release when its copy of the metadata is
+# six hours old (its own default is two days), and zypper refreshes the
+# repository before it is used (autorefresh; zypper's own delay applies).
 cat > "$dir/absval.repo" <<REPO
 [absval]
 name=absval
@@ -54,5 +57,7 @@ enabled=1
 gpgcheck=1
 repo_gpgcheck=1
 gpgkey=$url/$keyfile
+metadata_expire=6h
+autorefresh=1
 REPO
 echo "RPM repository: $(find "$tree" -maxdepth 1 -name '*.rpm' | wc -l) packages, at $url/rpm"
