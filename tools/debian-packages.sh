@@ -19,11 +19,12 @@ tests=(cmake make ninja-build g++ clang libgtest-dev valgrind binutils file pkgc
 # kinds of package name: git for the source tarball, a static qemu for an
 # empty root, the clean Debian root the .deb is tried in, debhelper for a
 # packager's build of the tarball, faketime, with which two checks set the
-# clock, reprotest, which varies the builds that must come out the same, gpg for the release's signatures, apt-utils and
-# xz, which make the apt repository, and createrepo-c, which makes the RPM
-# one, that python3 serves to their checks, dnf and zypper, which install
-# from the latter, and osslsigncode and openssl, which sign the Windows
-# programs with a certificate that the check makes.
+# clock, reprotest, which varies the builds that must come out the same,
+# gpg for the release's signatures, apt-utils and xz, which make the apt
+# repository, and createrepo-c, which makes the RPM one, that python3
+# serves to their checks, dnf and zypper, which install from the latter,
+# and osslsigncode and openssl, which sign the Windows programs with a
+# certificate that the check makes.
 release=(git qemu-user-static piuparts mmdebstrap debhelper faketime python3 reprotest util-linux
          gnupg gpgv apt-utils xz-utils createrepo-c dnf zypper osslsigncode openssl)
 
@@ -50,15 +51,12 @@ install_missing() { # PACKAGE...
         dpkg --add-architecture "$architecture"
     done
     # Wait for another apt or dpkg (unattended upgrades) to finish, rather
-    # than fail at once on its lock.
+    # than fail at once on its lock; the index, with any architecture just
+    # added, is read again each time.
     lock=(-o DPkg::Lock::Timeout=600)
-    if [ "$updated" = no ]; then
-        apt-get "${lock[@]}" update -q
-        updated=yes
-    fi
+    apt-get "${lock[@]}" update -q
     DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
-updated=no
 
 # CMake first, where the list is to be installed: it reads the table.
 if [ $list = no ]; then
