@@ -12,11 +12,7 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 set(ABSVAL_TARGET "${default_target}" CACHE STRING
     "The entry of cmake/targets.cmake that this build is: its linking, its packages, the facts of its checks; none: a cross build's program only")
-if(ABSVAL_TARGET)
-    absval_target_entry(${ABSVAL_TARGET} ABSVAL_TARGET)
-else()
-    absval_no_target_entry(ABSVAL_TARGET)
-endif()
+absval_target_entry("${ABSVAL_TARGET}" ABSVAL_TARGET)
 set(ABSVAL_LINKING ${ABSVAL_TARGET_LINKING} CACHE STRING
     "How the Linux program is linked: dynamic; static-pie or static, where it then needs no C library installed")
 set_property(CACHE ABSVAL_LINKING PROPERTY STRINGS dynamic static-pie static)

@@ -17,6 +17,17 @@ function(absval_store_entry table name)
     endforeach()
 endfunction()
 
+# Sets each field of <prefix>_ that is empty to its default: LINKING
+# dynamic, TIME_SCALE 1.
+macro(absval_target_defaults prefix)
+    if(NOT ${prefix}_TIME_SCALE)
+        set(${prefix}_TIME_SCALE 1)
+    endif()
+    if(NOT ${prefix}_LINKING)
+        set(${prefix}_LINKING dynamic)
+    endif()
+endmacro()
+
 # Records one target of the table; cmake/targets.cmake says what each
 # field means.
 function(absval_target name)
@@ -32,12 +43,7 @@ function(absval_target name)
     if(NOT arg_DESCRIPTION)
         message(FATAL_ERROR "target ${name}: no DESCRIPTION")
     endif()
-    if(NOT arg_TIME_SCALE)
-        set(arg_TIME_SCALE 1)
-    endif()
-    if(NOT arg_LINKING)
-        set(arg_LINKING dynamic)
-    endif()
+    absval_target_defaults(arg)
     if(NOT arg_LINKING MATCHES "^(dynamic|static|static-pie)$")
         message(FATAL_ERROR "target ${name}: LINKING is dynamic, static or static-pie, not ${arg_LINKING}")
     endif()
@@ -137,15 +143,20 @@ set(absval_dialogue_tests "Dialogue.*:Terminal.*:Hostile.*")
 
 # Sets <prefix>_<FIELD> for each field of the target <name>, <prefix>_LEFT_OUT
 # to the GoogleTest patterns of its LEAVE_OUT joined with ":", and
-# <prefix>_DIALOGUE_TESTS to the filter of its dialogue tests.
+# <prefix>_DIALOGUE_TESTS to the filter of its dialogue tests.  An empty
+# <name> is a build that is no target of the table: every field is its
+# default, and it ships no package.
 function(absval_target_entry name prefix)
     get_property(targets GLOBAL PROPERTY absval_targets)
-    if(NOT name IN_LIST targets)
+    if(NOT name STREQUAL "" AND NOT name IN_LIST targets)
         message(FATAL_ERROR "cmake/targets.cmake has no target ${name}; the targets are ${targets}")
     endif()
     foreach(field IN LISTS absval_target_fields)
-        get_property(value GLOBAL PROPERTY absval_target_${name}_${field})
-        set(${prefix}_${field} "${value}" PARENT_SCOPE)
+        get_property(entry_${field} GLOBAL PROPERTY absval_target_${name}_${field})
+    endforeach()
+    absval_target_defaults(entry)
+    foreach(field IN LISTS absval_target_fields)
+        set(${prefix}_${field} "${entry_${field}}" PARENT_SCOPE)
     endforeach()
     get_property(leave_out GLOBAL PROPERTY absval_target_${name}_LEAVE_OUT)
     set(left_out)
@@ -160,17 +171,6 @@ function(absval_target_entry name prefix)
         string(APPEND filter "-${left_out}")
     endif()
     set(${prefix}_DIALOGUE_TESTS "${filter}" PARENT_SCOPE)
-endfunction()
-
-# Sets what absval_target_entry sets for a build that is no target of the
-# table: linked dynamic, its tests as a native target's, no packages.
-function(absval_no_target_entry prefix)
-    foreach(field IN LISTS absval_target_fields ITEMS LEFT_OUT)
-        set(${prefix}_${field} "" PARENT_SCOPE)
-    endforeach()
-    set(${prefix}_LINKING dynamic PARENT_SCOPE)
-    set(${prefix}_TIME_SCALE 1 PARENT_SCOPE)
-    set(${prefix}_DIALOGUE_TESTS "${absval_dialogue_tests}" PARENT_SCOPE)
 endfunction()
 
 # Sets what absval_target_entry sets, and what the target's toolchain file
