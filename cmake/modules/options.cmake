@@ -30,13 +30,6 @@ option(ABSVAL_INSTALL_LICENSE
     "cmake --install puts LICENSE (and a static program's notices) in share/licenses/absval" ON)
 set(ABSVAL_PACKAGE_CONTACT "${ABSVAL_VENDOR} <absval@localhost>" CACHE STRING
     "Maintainer of the packages, as: name <address>")
-set(ABSVAL_CODE_SIGNING_CERT "" CACHE FILEPATH
-    "A Windows build's Authenticode certificate (PEM), with which absval.exe and the installer are signed; none: unsigned")
-set(ABSVAL_CODE_SIGNING_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_CODE_SIGNING_CERT")
-set(ABSVAL_TIMESTAMP_URL "" CACHE STRING "The timestamp authority that stamps the Authenticode signatures")
-set(ABSVAL_TIMESTAMP_CERT "" CACHE FILEPATH
-    "A local timestamp authority's certificate (PEM), in place of ABSVAL_TIMESTAMP_URL; with ABSVAL_TIMESTAMP_KEY")
-set(ABSVAL_TIMESTAMP_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_TIMESTAMP_CERT")
 option(ABSVAL_REQUIRE_ALL_TESTS "Fail where a test cannot run, instead of skipping it" OFF)
 option(ABSVAL_TEST_VALGRIND "Run memcheck and the instruction count under valgrind" ON)
 option(ABSVAL_TEST_IMPORTS "Check the libraries the program needs at run time" ON)
@@ -50,12 +43,24 @@ if(ABSVAL_DEVELOPER_MODE)
     list(REMOVE_ITEM all_targets native)
     set(ABSVAL_TEST_TARGETS "${all_targets}" CACHE STRING
         "The targets of cmake/targets.cmake whose programs the tests build and run beside this build's own")
+    # What the publication (the target publish of a tree with the release
+    # checks) signs with and where it is published; the checks themselves
+    # prove the unsigned packages, whatever these say.
     set(ABSVAL_SIGNING_KEY "" CACHE STRING
-        "The OpenPGP key (a fingerprint or user ID of gpg's) that the release workflow signs SHA256SUMS with; none: unsigned")
+        "The OpenPGP key (a fingerprint or user ID of gpg's) that publish signs SHA256SUMS and the repositories with")
     set(ABSVAL_REPOSITORY_URL "https://absval.example.invalid/releases" CACHE STRING
-        "Where the release's artifacts folder is published, which its apt source names; the default is a placeholder")
+        "Where the release's artifacts folder is published, which its apt and RPM sources name; the default is a placeholder")
     set(ABSVAL_PREVIOUS_RELEASE "" CACHE PATH
-        "The last release's artifacts folder as published, whose apt pool the release's repository keeps")
+        "The last release's artifacts folder as published, whose packages the release's repositories keep")
+    set(ABSVAL_CODE_SIGNING_CERT "" CACHE FILEPATH
+        "The Authenticode certificate (PEM) that publish signs absval.exe and the installers with")
+    set(ABSVAL_CODE_SIGNING_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_CODE_SIGNING_CERT")
+    set(ABSVAL_CODE_SIGNING_CA "/etc/ssl/certs/ca-certificates.crt" CACHE FILEPATH
+        "The certificate authorities (PEM) that publish checks the Authenticode signatures and timestamps against")
+    set(ABSVAL_TIMESTAMP_URL "" CACHE STRING "The timestamp authority that stamps the Authenticode signatures")
+    set(ABSVAL_TIMESTAMP_CERT "" CACHE FILEPATH
+        "A local timestamp authority's certificate (PEM), in place of ABSVAL_TIMESTAMP_URL; with ABSVAL_TIMESTAMP_KEY")
+    set(ABSVAL_TIMESTAMP_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_TIMESTAMP_CERT")
     option(ABSVAL_RELEASE_CHECKS "Add the release checks: packages, reproducibility, distribution builds" OFF)
 else()
     set(ABSVAL_TEST_TARGETS "")

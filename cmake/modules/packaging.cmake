@@ -27,6 +27,11 @@ if(WIN32)
     # The downloads are named win32 and win64.
     set(CPACK_SYSTEM_NAME ${ABSVAL_WINDOWS_NAME})
     set(absval_windows_package ${PROJECT_NAME}-${PROJECT_VERSION}-${ABSVAL_WINDOWS_NAME})
+    # The program and the installer are signed where the publication
+    # gives cpack a certificate (cmake/scripts/cpack-authenticode.cmake).
+    find_program(OSSLSIGNCODE osslsigncode)
+    set(CPACK_ABSVAL_OSSLSIGNCODE "${OSSLSIGNCODE}")
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/sign-staged-program.cmake)
 endif()
 
 # The kinds of package of the target, as each kind's folder says.

@@ -30,4 +30,7 @@ execute_process(
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "osslsigncode could not sign ${FILE}:\n${output}")
 endif()
-file(RENAME ${signed} ${FILE})
+# Written over the file, which keeps its mode (osslsigncode's own file's
+# is rw-r--r--, and a zip records it).
+execute_process(COMMAND cp -- ${signed} ${FILE} COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${signed})

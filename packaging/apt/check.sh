@@ -12,19 +12,23 @@
 # nothing, while one byte of Packages or of InRelease is changed or
 # another key signed it; as it was made, apt-get upgrade brings the next
 # version.  The server is stopped at the end.
-#   check.sh build=DIR... next=DIR tests=TEST_BINARY
+# Given a published release's folder, PUBLISHED, signed with KEY, a key of
+# the caller's gpg, it tries that folder's repository, sources and key in
+# place of one it makes, and adds the next version signed with KEY.
+#   check.sh build=DIR... next=DIR tests=TEST_BINARY [published=DIR key=KEY]
 # where next holds the next version's builds, by target.
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build=() next='' tests=''
+build=() next='' tests='' published='' key=''
 named_values "$@"
 required next tests
+[ -z "$published" ] || required key
 here=$(cd "$(dirname "$0")" && pwd)
 native=$(dpkg --print-architecture)
 this_and_next deb deb_architecture "$native" "$next" "${build[@]}"
 
-echo "== a key of the check's own, and another"
-throwaway_keys
+echo "== a key of the check's own, or the release's, and another"
+throwaway_keys "$key"
 echo "== the repository, served on 127.0.0.1"
 site=$scratch/site
 serve "$site"
@@ -36,7 +40,11 @@ repository() { # EPOCH DEB...
 # Each version's repository is dated as its build: the next one's later,
 # as apt keeps the indexes it has where a Release file is older than its
 # own (this build's time may be a rebuilder's, long before the commit's).
-repository "$old_epoch" "${these_packages[@]}"
+if [ -n "$published" ]; then
+    published_repository apt "$published" "$site" "$url"
+else
+    repository "$old_epoch" "${these_packages[@]}"
+fi
 
 echo "== a clean root of Debian, with the repository as its only source"
 debian_archive
@@ -94,9 +102,9 @@ spoil() { # WAY
         said="The following signatures were invalid: BADSIG"
         ;;
     other_key)
-        gpg --batch --yes --local-user "$other_key" --clearsign --output "$site/$in_release" \
+        "${other_gpg[@]}" --local-user "$other_key" --clearsign --output "$site/$in_release" \
             "$site/apt/dists/stable/Release" 2> /dev/null
-        gpg --batch --yes --local-user "$other_key" --armor --detach-sign \
+        "${other_gpg[@]}" --local-user "$other_key" --armor --detach-sign \
             --output "$site/apt/dists/stable/Release.gpg" "$site/apt/dists/stable/Release" 2> /dev/null
         said="The following signatures couldn't be verified because the public key is not available: NO_PUBKEY"
         ;;

@@ -15,22 +15,30 @@
 # the client's copy of the metadata is as old as a day makes it (the
 # .repo's expiry and autorefresh).  The server and the gpg-agent that dnf
 # starts for the metadata's signature are stopped at the end.
-#   check.sh build=DIR... next=DIR tests=TEST_BINARY
+# Given a published release's folder, PUBLISHED, signed with KEY, a key of
+# the caller's gpg, it tries that folder's repository, .repo and key in
+# place of one it makes, and adds the next version signed with KEY.
+#   check.sh build=DIR... next=DIR tests=TEST_BINARY [published=DIR key=KEY]
 # where next holds the next version's builds, by target.
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build=() next='' tests=''
+build=() next='' tests='' published='' key=''
 named_values "$@"
 required next tests
+[ -z "$published" ] || required key
 here=$(cd "$(dirname "$0")" && pwd)
 this_and_next rpm rpm_architecture "$(uname -m)" "$next" "${build[@]}"
 
-echo "== a key of the check's own, and another"
-throwaway_keys
+echo "== a key of the check's own, or the release's, and another"
+throwaway_keys "$key"
 echo "== the repository, served on 127.0.0.1"
 site=$scratch/site
 serve "$site"
-"$here/repository.sh" dir="$site" url="$url" key="$key" "${these_packages[@]/#/rpm=}"
+if [ -n "$published" ]; then
+    published_repository rpm "$published" "$site" "$url"
+else
+    "$here/repository.sh" dir="$site" url="$url" key="$key" "${these_packages[@]/#/rpm=}"
+fi
 
 cp -a "$site" "$scratch/first"
 echo "== the next version added, to a copy of the repository"
@@ -111,7 +119,7 @@ spoil() { # WAY CLIENT
         said_zypper="seems to be corrupted during transfer"
         ;;
     other_key)
-        gpg --batch --yes --local-user "$other_key" --armor --detach-sign --output "$site/$repomd.asc" \
+        "${other_gpg[@]}" --local-user "$other_key" --armor --detach-sign --output "$site/$repomd.asc" \
             "$site/$repomd" 2> /dev/null
         said_dnf="repomd.xml GPG signature verification error"
         said_zypper="from repository 'absval' is signed with an unknown key"

@@ -9,13 +9,16 @@
 # the entry in Add or remove programs), the installed program passing the
 # dialogue tests, and an uninstall that leaves nothing of absval behind.
 # The prefix is made with the build's 64-bit Wine loader (wine64).
-#   check.sh build=DIR tests=TEST_BINARY
+# The packages are the build's, or those made again of it in PACKAGES_IN (the
+# signed ones, tests/release/authenticode.sh).
+#   check.sh build=DIR tests=TEST_BINARY [packages_in=DIR]
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests=''
+build='' tests='' packages_in=''
 named_values "$@"
 required build tests
 read_facts "$build"
+packages_in=${packages_in:-$build}
 # The upgrade codes are written out: a platform's must never change, or
 # the next version would not replace this one.  The rest is the build's
 # platform, as cmake/modules/platform.cmake names it: a 32-bit program
@@ -28,10 +31,10 @@ x86) upgrade_code="{ED90DD04-DCEE-575C-9F70-495A36FF95BC}" ;;
 esac
 template="$msi_template;1033" folder=$windows_folder product=$windows_product
 name=$package_msi
-msi=$build/$name
+msi=$packages_in/$name
 
 echo "== the checksum"
-(cd "$build" && sha256sum -c "$name.sha256")
+(cd "$packages_in" && sha256sum -c "$name.sha256")
 
 echo "== the tables"
 msiinfo suminfo "$msi" | tee "$scratch/suminfo"

@@ -32,10 +32,9 @@ execute_process(
     COMMAND ${held} ${CPACK_ABSVAL_MSIBUILD} ${msi} -s "${CPACK_ABSVAL_MSI_SUBJECT}"
         "${CPACK_PACKAGE_VENDOR}" "${CPACK_ABSVAL_MSI_TEMPLATE}" "{${CPACK_ABSVAL_MSI_PACKAGE_CODE}}"
     COMMAND_ERROR_IS_FATAL ANY)
-if(CPACK_ABSVAL_AUTHENTICODE)
-    execute_process(COMMAND ${CPACK_ABSVAL_AUTHENTICODE} -DFILE=${msi} -P ${CPACK_ABSVAL_AUTHENTICODE_SCRIPT}
-        COMMAND_ERROR_IS_FATAL ANY)
-endif()
+# Signed, where the publication gives a certificate, as its program is.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/cpack-authenticode.cmake)
+absval_cpack_sign(${msi})
 file(SHA256 ${msi} sum)
 get_filename_component(name ${msi} NAME)
 file(WRITE ${msi}.sha256 "${sum}  ${name}\n")

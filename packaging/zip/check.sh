@@ -5,19 +5,22 @@
 # checksum, its members in one folder, text files with CR LF line ends, a
 # README for Windows users, the manual as plain text, and the stripped exe with its header, the DLLs it imports,
 # its manifest and its version resource; the notices of what it links in.
-#   check.sh build=DIR tests=TEST_BINARY
+# The packages are the build's, or those made again of it in PACKAGES_IN (the
+# signed ones, tests/release/authenticode.sh).
+#   check.sh build=DIR tests=TEST_BINARY [packages_in=DIR]
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests=''
+build='' tests='' packages_in=''
 named_values "$@"
 required build tests
 read_facts "$build"
+packages_in=${packages_in:-$build}
 name=$package_zip
 top=${name%.zip}
-zip=$build/$name
+zip=$packages_in/$name
 
 echo "== the checksum"
-(cd "$build" && sha256sum -c "$name.sha256")
+(cd "$packages_in" && sha256sum -c "$name.sha256")
 
 echo "== the members, in this order, in one folder"
 unzip -Z1 "$zip" > "$scratch/members"

@@ -1,80 +1,42 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
-# The Windows program and installer signed with Authenticode, as a
-# maintainer with a code-signing certificate releases them: a CA, a
-# code-signing certificate and a timestamp authority made for the check,
-# the Windows target's zip and MSI made with them (preset_packages.sh), and then
+# The Windows program and installer signed with Authenticode, as the
+# publication signs them (publish.sh): a CA, a code-signing certificate
+# and a timestamp authority made for the check (code-signing-keys.sh), and
+# the packages of the Windows target's build that the release checks
+# proved made again with them (signed_windows_packages), and then
 #   - osslsigncode verify, trusting that CA alone, passes for the zip's
 #     absval.exe and for the MSI, each signed at the build's time and
 #     timestamped, and fails once one byte of them is changed;
+#   - each signed package, its signatures set aside, is the proved one
+#     (signatures-aside.py), and is not once one byte inside its signed
+#     absval.exe is changed;
 #   - two signings of one program with one key, without a timestamp, are
 #     the same bytes;
 #   - the zip's and the MSI's own checks pass on the signed packages: the
 #     signed program runs the dialogue under Wine, and the signed MSI
 #     installs and is removed.
-#   authenticode.sh source=DIR work=DIR target=TARGET tests=TEST_BINARY
+#   authenticode.sh source=DIR work=DIR build=DIR tests=TEST_BINARY
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' target='' tests=''
+source='' work='' build='' tests=''
 named_values "$@"
-required source work target tests
+required source work build tests
 packaging=$(cd "$release/../../packaging" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 
 echo "== a CA, a code-signing certificate and a timestamp authority of the check's own"
-# Made as of 2020, so that the build's time, at which they sign, is in
-# their validity.
 keys=$work/keys
-mkdir "$keys"
-cat /etc/ssl/openssl.cnf - > "$keys/openssl.cnf" <<'EXTENSIONS'
-[absval_ca]
-basicConstraints = critical, CA:TRUE
-keyUsage = critical, keyCertSign, cRLSign
-subjectKeyIdentifier = hash
-[absval_code]
-basicConstraints = critical, CA:FALSE
-keyUsage = critical, digitalSignature
-extendedKeyUsage = codeSigning
-subjectKeyIdentifier = hash
-authorityKeyIdentifier = keyid
-[absval_tsa]
-basicConstraints = critical, CA:FALSE
-keyUsage = critical, digitalSignature
-extendedKeyUsage = critical, timeStamping
-subjectKeyIdentifier = hash
-authorityKeyIdentifier = keyid
-EXTENSIONS
-as_of_2020=(faketime "2020-01-01 00:00:00" openssl)
-"${as_of_2020[@]}" req -x509 -newkey rsa:2048 -nodes -keyout "$keys/ca.key" -out "$keys/ca.pem" -days 36500 \
-    -subj "/CN=absval release check CA" -extensions absval_ca -config "$keys/openssl.cnf" 2> "$scratch/openssl.log" ||
-    { cat "$scratch/openssl.log"; fail "openssl made no CA"; }
-serial=2
-for name in code tsa; do
-    if ! "${as_of_2020[@]}" req -newkey rsa:2048 -nodes -keyout "$keys/$name.key" -out "$keys/$name.csr" \
-             -subj "/CN=absval release check $name" -config "$keys/openssl.cnf" 2> "$scratch/openssl.log" ||
-       ! "${as_of_2020[@]}" x509 -req -in "$keys/$name.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" \
-             -set_serial "$serial" -days 36500 -extfile "$keys/openssl.cnf" -extensions "absval_$name" \
-             -out "$keys/$name.pem" 2>> "$scratch/openssl.log"; then
-        cat "$scratch/openssl.log"
-        fail "openssl made no $name certificate"
-    fi
-    serial=$((serial + 1))
-done
+"$release/code-signing-keys.sh" "$keys"
 
-echo "== the $target packages, signed"
-"$release/preset_packages.sh" source="$source" tree="$work/tree" \
-    pair="$target:$target-zip" pair="$target:$target-msi" \
-    define="-DABSVAL_CODE_SIGNING_CERT=$keys/code.pem" define="-DABSVAL_CODE_SIGNING_KEY=$keys/code.key" \
-    define="-DABSVAL_TIMESTAMP_CERT=$keys/tsa.pem" define="-DABSVAL_TIMESTAMP_KEY=$keys/tsa.key" \
-    > "$work/packages.log" 2>&1 || { cat "$work/packages.log"; fail "the signed packages could not be made"; }
-build=$work/tree/build/$target
 read_facts "$build"
-grep -q "absval.exe and its installer are signed with $keys/code.pem" "$work/packages.log" ||
-    fail "the configure does not say that it signs"
+echo "== the $target packages, signed"
+signed=$work/signed
+signed_windows_packages "$build" "$signed" "$keys/code.pem" "$keys/code.key" "" "$keys/tsa.pem" "$keys/tsa.key"
 mkdir "$scratch/zip"
-(cd "$scratch/zip" && unzip -q "$build/$package_zip")
+(cd "$scratch/zip" && unzip -q "$signed/$package_zip")
 zipped=$(find "$scratch/zip" -name absval.exe)
 [ -n "$zipped" ] || fail "$package_zip holds no absval.exe"
 
@@ -105,11 +67,33 @@ spoiled_fails() { # FILE
     grep -E "MISMATCH|Signature verification: failed|Failed" "$scratch/spoiled.log" | head -n 3
 }
 echo "== verified with the check's CA, and refused once changed"
-for file in "$zipped" "$build/$package_msi"; do
+for file in "$zipped" "$signed/$package_msi"; do
     verify "$file"
     spoiled_fails "$file"
     echo "$(basename "$file"): signed, timestamped at the build's time, refused once changed"
 done
+
+echo "== signatures aside, the proved packages; not once a byte inside the signed program is changed"
+for name in "$package_zip" "$package_msi"; do
+    "$release/signatures-aside.py" "$signed/$name" "$build/$name"
+done
+python3 - "$signed/$package_zip" "$scratch/spoiled.zip" <<'SPOIL'
+import sys, zipfile
+# The same members, with one byte of absval.exe's code changed.
+with zipfile.ZipFile(sys.argv[1]) as signed, zipfile.ZipFile(sys.argv[2], "w") as spoiled:
+    for member in signed.infolist():
+        data = signed.read(member)
+        if member.filename.endswith("/absval.exe"):
+            data = bytearray(data)
+            data[len(data) // 3] ^= 1
+        spoiled.writestr(member, bytes(data))
+SPOIL
+if "$release/signatures-aside.py" "$scratch/spoiled.zip" "$build/$package_zip" > "$scratch/aside.log" 2>&1; then
+    cat "$scratch/aside.log"
+    fail "a zip whose signed absval.exe has one byte changed is taken for the proved one"
+fi
+grep -F "absval.exe, its signature removed, differs from the unsigned one" "$scratch/aside.log" ||
+    { cat "$scratch/aside.log"; fail "signatures-aside.py did not say that absval.exe differs"; }
 
 echo "== one key, one signature"
 for copy in a b; do
@@ -122,7 +106,8 @@ echo "two signings with one key, unstamped, are the same bytes"
 
 echo "== the packages' own checks, on the signed packages"
 for kind in zip msi; do
-    "$packaging/$kind/check.sh" build="$build" tests="$tests" require_all="$require_all" > "$scratch/$kind.log" 2>&1 &
+    "$packaging/$kind/check.sh" build="$build" packages_in="$signed" tests="$tests" require_all="$require_all" \
+        > "$scratch/$kind.log" 2>&1 &
     echo $! > "$scratch/$kind.pid"
 done
 for kind in zip msi; do

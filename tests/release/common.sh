@@ -9,9 +9,10 @@
 # read_facts, which reads the facts of a build; dialogue_tests;
 # other_targets_untouched, which the flag checks share; wait_for_jobs;
 # configure_presets and packages_of, which make a tree's packages;
+# signed_windows_packages;
 # debian_archive, which finds this machine's Debian release and archive;
-# and for the repositories' checks this_and_next, throwaway_keys and
-# serve.
+# and for the repositories' checks this_and_next, throwaway_keys,
+# published_repository and serve.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
 # The scratch directory is made in the TMPDIR that ctest gives, the
@@ -170,6 +171,22 @@ packages_of() {
         > "$log" 2>&1 || { cat "$log"; fail "the packages of $tree could not be made"; }
 }
 
+# Makes the packages of the Windows build BUILD again, with cpack, in OUT,
+# their absval.exe and the installer signed with Authenticode
+# (cmake/scripts/cpack-authenticode.cmake): with the certificate CERT and
+# its key KEY, timestamped by the authority at TIMESTAMP_URL or by the
+# local one TIMESTAMP_CERT, TIMESTAMP_KEY.  cpack's output is in OUT.log.
+#   signed_windows_packages BUILD OUT CERT KEY TIMESTAMP_URL TIMESTAMP_CERT TIMESTAMP_KEY
+signed_windows_packages() {
+    local made
+    (cd "$1" && cpack -B "$2" -D CPACK_ABSVAL_CODE_SIGNING_CERT="$3" -D CPACK_ABSVAL_CODE_SIGNING_KEY="$4" \
+        -D CPACK_ABSVAL_TIMESTAMP_URL="$5" -D CPACK_ABSVAL_TIMESTAMP_CERT="$6" -D CPACK_ABSVAL_TIMESTAMP_KEY="$7") \
+        > "$2.log" 2>&1 || { cat "$2.log"; fail "cpack could not sign the packages of $1"; }
+    made=("$2"/*.sha256)
+    [ -e "${made[0]}" ] || fail "cpack made no package of $1"
+    grep -q "absval.exe: signed with $3" "$2.log" || { cat "$2.log"; fail "cpack signed no absval.exe of $1"; }
+}
+
 # Sets codename to this machine's Debian release, sources to the file of
 # apt's sources that names its archive, and mirror to the archive, from
 # which a clean root of that release is made (mmdebstrap).
@@ -191,18 +208,51 @@ debian_archive() {
     echo "Debian $codename from $mirror ($sources)"
 }
 
-# Makes two OpenPGP keys in a gpg home of the check's own, GNUPGHOME, and
-# sets key and other_key to their fingerprints.
-#   throwaway_keys
+# Sets key and other_key to the fingerprints of two OpenPGP keys: KEY, a
+# key of the caller's gpg that signed a published repository, where
+# given, and otherwise one made in a gpg home of the check's own, which
+# becomes GNUPGHOME; and someone else's, always made in a home of its
+# own, with which other_gpg signs.
+#   throwaway_keys [KEY]
 throwaway_keys() {
-    export GNUPGHOME=$scratch/gnupg
-    mkdir -m 700 "$GNUPGHOME"
-    gpg --batch --passphrase '' --quick-gen-key "absval release check <release-check@localhost>" \
-        rsa3072 sign never 2> /dev/null
-    gpg --batch --passphrase '' --quick-gen-key "someone else <someone-else@localhost>" rsa3072 sign never 2> /dev/null
-    gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10 }' > "$scratch/keys"
-    { read -r key; read -r other_key; } < "$scratch/keys"
+    local home=$scratch/other-gnupg
+    key=${1:-}
+    mkdir -m 700 "$home"
+    other_gpg=(gpg --homedir "$home" --batch --yes)
+    "${other_gpg[@]}" --passphrase '' --quick-gen-key "someone else <someone-else@localhost>" rsa3072 sign never \
+        2> /dev/null
+    other_key=$("${other_gpg[@]}" --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
+    if [ -z "$key" ]; then
+        export GNUPGHOME=$scratch/gnupg
+        mkdir -m 700 "$GNUPGHOME"
+        gpg --batch --passphrase '' --quick-gen-key "absval release check <release-check@localhost>" \
+            rsa3072 sign never 2> /dev/null
+        key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
+    fi
     if [ -z "$key" ] || [ -z "$other_key" ]; then fail "gpg made no keys"; fi
+}
+
+# Puts into the folder SITE, served at URL, the repository of KIND (apt or
+# rpm) of the published release folder PUBLISHED, and its sources and
+# key, the sources naming URL in place of the address it is published at.
+#   published_repository KIND PUBLISHED SITE URL
+published_repository() {
+    local kind=$1 published=$2 site=$3 url=$4 file
+    mkdir -p "$site"
+    [ -d "$published/$kind" ] || fail "$published holds no $kind repository"
+    cp -a "$published/$kind" "$site/"
+    case $kind in
+    apt) set -- absval.sources absval-archive-keyring.gpg ;;
+    rpm) set -- absval.repo absval-archive-key.asc ;;
+    esac
+    for file in "$@"; do
+        [ -s "$published/$file" ] || fail "$published holds no $file"
+        cp "$published/$file" "$site/"
+    done
+    grep -qE "^(URIs: |baseurl=)[a-z]+://" "$site/$1" || fail "$1 names no address"
+    sed -i -E -e "s|^URIs: .*/apt\$|URIs: $url/apt|" -e "s|^baseurl=.*/rpm\$|baseurl=$url/rpm|" \
+        -e "s|^gpgkey=.*/absval-archive-key.asc\$|gpgkey=$url/absval-archive-key.asc|" "$site/$1"
+    grep -qE "^(URIs: |baseurl=)$url/$kind\$" "$site/$1" || fail "$1 names no $kind repository"
 }
 
 # Serves the folder DIR on 127.0.0.1 with Python's http.server, on a port

@@ -1,0 +1,212 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the builds' facts, which read_facts assigns
+# Makes the folder of a release, ARTIFACTS, from the packages of the
+# BUILDs, that the release checks proved: every file of them that has a
+# .sha256 beside it, with it (one that two builds make, the C library's
+# source, must be the same), SHA256SUMS over all of them, checked there as
+# a user checks a download, and COUNT of them; the apt repository of the
+# .deb packages (packaging/apt/repository.sh) and the RPM repository of
+# the RPMs (packaging/dnf/repository.sh), for the folder published at
+# URL, with the packages of the releases before, from the folder
+# PREVIOUS, the last release's as published, where given.  The build in
+# FACTS gives the release's time.
+#
+# Without KEY it leaves them unsigned, as the release checks make them
+# (release.artifacts).  With KEY, an OpenPGP key of gpg's, it publishes:
+#   - with CODE_CERT and CODE_KEY, an Authenticode certificate and its key,
+#     and a timestamp authority (TIMESTAMP_URL, or TIMESTAMP_CERT and
+#     TIMESTAMP_KEY), cpack makes each Windows build's packages again, its
+#     absval.exe and installer signed (cmake/scripts/cpack-authenticode.cmake);
+#   - the repositories' indexes and the RPMs are signed with KEY, and
+#     SHA256SUMS (SHA256SUMS.asc);
+# and then checks the folder as its users meet it: every signature, with
+# the key's public part beside the release, and the Authenticode ones with
+# the certificate authorities of CODE_CA; each signed download, its
+# signatures set aside, is the proved one (signatures-aside.py); and the
+# repositories, served on 127.0.0.1, install, upgrade to the next
+# version's builds in NEXT and refuse what is changed, as
+# packaging/apt/check.sh and packaging/dnf/check.sh try them (with the
+# test binary TESTS).
+#   publish.sh build=DIR... artifacts=DIR count=N url=URL facts=DIR
+#              [key=KEY next=DIR tests=TEST_BINARY [previous=DIR]
+#               [code_cert=PEM code_key=PEM code_ca=PEM
+#                (timestamp_url=URL | timestamp_cert=PEM timestamp_key=PEM)]]
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+build=() artifacts='' count='' key='' url='' facts='' previous='' next='' tests=''
+code_cert='' code_key='' code_ca='' timestamp_url='' timestamp_cert='' timestamp_key=''
+named_values "$@"
+required build artifacts count url facts
+here=$(cd "$(dirname "$0")" && pwd)
+packaging=$(cd "$here/../../packaging" && pwd)
+if [ -n "$key" ]; then
+    required next tests
+    gpg --batch --list-secret-keys "$key" > /dev/null 2>&1 || fail "gpg has no secret key $key to sign with"
+fi
+if [ -n "$code_cert" ]; then
+    [ -n "$key" ] || fail "the Windows packages are signed only when the release is (key=KEY)"
+    required code_key code_ca
+    [ -n "$timestamp_url" ] || required timestamp_cert timestamp_key
+fi
+read_facts "$facts"
+release_epoch=$epoch
+
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+# The Windows packages, signed: cpack makes each build's again, into a
+# folder of its own, from the files of the build, and each is held to be
+# the proved one.
+signed=$scratch/signed
+mkdir "$signed"
+if [ -n "$code_cert" ]; then
+    for dir in "${build[@]}"; do
+        read_facts "$dir"
+        [ "$system" = Windows ] || continue
+        echo "== $target: its packages, signed with Authenticode"
+        signed_windows_packages "$dir" "$signed/$target" "$code_cert" "$code_key" \
+            "$timestamp_url" "$timestamp_cert" "$timestamp_key"
+        made=("$signed/$target"/*.sha256)
+        for sum in "${made[@]}"; do
+            "$here/signatures-aside.py" "${sum%.sha256}" "$dir/$(basename "${sum%.sha256}")"
+        done
+    done
+elif [ -n "$key" ]; then
+    echo "The Windows programs and installers are unsigned: ABSVAL_CODE_SIGNING_CERT names no certificate," \
+        "and Windows shows \"Unknown publisher\""
+fi
+
+sums=()
+for dir in "${build[@]}"; do
+    in_dir=("$dir"/*.sha256)
+    [ -e "${in_dir[0]}" ] || fail "no artifact in $dir"
+    read_facts "$dir"
+    for sum in "${in_dir[@]}"; do
+        if [ -e "$signed/$target/$(basename "$sum")" ]; then
+            sums+=("$signed/$target/$(basename "$sum")")
+        else
+            sums+=("$sum")
+        fi
+    done
+done
+for sum in "${sums[@]}"; do
+    file=${sum%.sha256}
+    there=$artifacts/$(basename "$file")
+    if [ -e "$there" ]; then
+        cmp -s "$file" "$there" || fail "two builds make $(basename "$file"), and they differ"
+    fi
+    cp "$sum" "$file" "$artifacts/"
+done
+
+echo "== the apt repository"
+debs=("$artifacts"/absval_*.deb)
+[ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
+if [ -n "$previous" ]; then
+    [ -d "$previous/apt/pool" ] || fail "$previous holds no apt/pool of an earlier release"
+    mkdir -p "$artifacts/apt"
+    cp -a "$previous/apt/pool" "$artifacts/apt/"
+fi
+"$packaging/apt/repository.sh" dir="$artifacts" url="$url" epoch="$release_epoch" key="$key" "${debs[@]/#/deb=}"
+case $url in
+*.invalid | *.invalid/*)
+    echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
+esac
+
+echo "== the RPM repository"
+rpms=("$artifacts"/absval-*.rpm)
+[ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
+if [ -n "$previous" ]; then
+    [ -d "$previous/rpm" ] || fail "$previous holds no rpm/ of an earlier release"
+    mkdir -p "$artifacts/rpm"
+    cp "$previous"/rpm/*.rpm "$artifacts/rpm/"
+fi
+"$packaging/dnf/repository.sh" dir="$artifacts" url="$url" key="$key" "${rpms[@]/#/rpm=}"
+# The downloads are the signed packages, which the sums are of.
+if [ -n "$key" ]; then
+    for file in "${rpms[@]}"; do
+        name=$(basename "$file")
+        cp "$artifacts/rpm/$name" "$file"
+        (cd "$artifacts" && sha256sum "$name" > "$name.sha256")
+    done
+fi
+
+cd "$artifacts"
+find . -maxdepth 1 -type f -name '*.sha256' -printf '%f\n' | sort > "$scratch/sums"
+: > SHA256SUMS
+while IFS= read -r sum; do
+    sha256sum -c "$sum"
+    cat "$sum" >> SHA256SUMS
+done < "$scratch/sums"
+found=$(wc -l < "$scratch/sums")
+[ "$found" = "$count" ] || fail "$found artifacts, not $count: $(tr '\n' ' ' < "$scratch/sums")"
+echo "== SHA256SUMS"
+cat SHA256SUMS
+sha256sum -c --strict SHA256SUMS
+if [ -z "$key" ]; then
+    echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"
+    exit 0
+fi
+"$here/sign.sh" "$key" "$artifacts/SHA256SUMS"
+
+echo "== the signatures, checked as users check them"
+gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/SHA256SUMS.asc" "$artifacts/SHA256SUMS" ||
+    fail "SHA256SUMS.asc is not a signature of $key"
+gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/InRelease" ||
+    fail "the repository's InRelease is not signed by $key"
+gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/Release.gpg" \
+    "$artifacts/apt/dists/stable/Release" || fail "the repository's Release.gpg is not signed by $key"
+gpg --batch --dearmor < "$artifacts/absval-archive-key.asc" > "$scratch/rpm-key.gpg"
+gpgv --keyring "$scratch/rpm-key.gpg" "$artifacts/rpm/repodata/repomd.xml.asc" "$artifacts/rpm/repodata/repomd.xml" ||
+    fail "repomd.xml.asc is not a signature of $key"
+rpm --dbpath "$scratch/rpmdb" --import "$artifacts/absval-archive-key.asc" 2> /dev/null
+for file in "${rpms[@]}"; do
+    name=$(basename "$file")
+    checked=$(rpm --dbpath "$scratch/rpmdb" -K "$artifacts/$name" 2> /dev/null) || true
+    [[ $checked == *": digests signatures OK" ]] || fail "$name is not signed by $key: $checked"
+    for dir in "${build[@]}"; do
+        [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$artifacts/$name" "$dir/$name"
+    done
+done
+# Each Windows program and installer, as Windows checks it: the
+# signature, its certificate's chain to an authority of CODE_CA, and the
+# timestamp's.
+authenticode_verify() { # FILE NAME
+    osslsigncode verify -CAfile "$code_ca" -TSA-CAfile "$code_ca" -in "$1" > "$scratch/verify.log" 2>&1 ||
+        { cat "$scratch/verify.log"; fail "the Authenticode signature of $1 does not verify"; }
+    grep -q "^Timestamp Server Signature verification: ok" "$scratch/verify.log" ||
+        { cat "$scratch/verify.log"; fail "$1 is not timestamped"; }
+    echo "$2: signed with Authenticode, timestamped"
+}
+if [ -n "$code_cert" ]; then
+    windows=0
+    for file in "$artifacts"/*.zip "$artifacts"/*.msi; do
+        [ -e "$file" ] || continue
+        case $file in
+        *.msi) authenticode_verify "$file" "$(basename "$file")" ;;
+        *.zip)
+            rm -rf "$scratch/zip" && mkdir "$scratch/zip"
+            (cd "$scratch/zip" && unzip -q "$file")
+            while IFS= read -r exe; do authenticode_verify "$exe" "$(basename "$file"): ${exe#"$scratch/zip/"}"; done \
+                < <(find "$scratch/zip" -name '*.exe')
+            ;;
+        esac
+        windows=$((windows + 1))
+    done
+    [ "$windows" -gt 0 ] || fail "no Windows download was signed"
+fi
+
+echo "== the repositories, as users meet them"
+deb_builds=() rpm_builds=()
+for dir in "${build[@]}"; do
+    unset package_deb package_rpm
+    read_facts "$dir"
+    if [ -n "${package_deb:-}" ]; then deb_builds+=("build=$dir"); fi
+    if [ -n "${package_rpm:-}" ]; then rpm_builds+=("build=$dir"); fi
+done
+"$packaging/apt/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" "${deb_builds[@]}" \
+    > "$scratch/apt.log" 2>&1 &
+apt=$!
+"$packaging/dnf/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" "${rpm_builds[@]}" \
+    > "$scratch/dnf.log" 2>&1 &
+wait_for_jobs "the published repositories do not pass their checks" "$apt:$scratch/apt.log" "$!:$scratch/dnf.log"
+echo "published in $artifacts: every download signed and proved, the repositories tried as their users meet them"
