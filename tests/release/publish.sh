@@ -9,7 +9,8 @@
 # .deb packages (packaging/apt/repository.sh) and the RPM repository of
 # the RPMs (packaging/dnf/repository.sh), for the folder published at
 # URL, with the packages of the releases before, from the folder
-# PREVIOUS, the last release's as published, where given.  The build in
+# PREVIOUS, the last release's as published, where given, which must be
+# whole (previous-release.py).  The build in
 # FACTS gives the release's time.
 #
 # Without KEY it leaves them unsigned, as the release checks make them
@@ -98,14 +99,14 @@ for sum in "${sums[@]}"; do
     cp "$sum" "$file" "$artifacts/"
 done
 
+# The packages of the releases before, which the repositories keep.
+if [ -n "$previous" ]; then
+    echo "== the last release's packages"
+    "$here/previous-release.py" "$previous" "$artifacts"
+fi
 echo "== the apt repository"
 debs=("$artifacts"/absval_*.deb)
 [ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
-if [ -n "$previous" ]; then
-    [ -d "$previous/apt/pool" ] || fail "$previous holds no apt/pool of an earlier release"
-    mkdir -p "$artifacts/apt"
-    cp -a "$previous/apt/pool" "$artifacts/apt/"
-fi
 "$packaging/apt/repository.sh" dir="$artifacts" url="$url" epoch="$release_epoch" key="$key" "${debs[@]/#/deb=}"
 case $url in
 *.invalid | *.invalid/*)
@@ -115,11 +116,6 @@ esac
 echo "== the RPM repository"
 rpms=("$artifacts"/absval-*.rpm)
 [ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
-if [ -n "$previous" ]; then
-    [ -d "$previous/rpm" ] || fail "$previous holds no rpm/ of an earlier release"
-    mkdir -p "$artifacts/rpm"
-    cp "$previous"/rpm/*.rpm "$artifacts/rpm/"
-fi
 "$packaging/dnf/repository.sh" dir="$artifacts" url="$url" key="$key" "${rpms[@]/#/rpm=}"
 # The downloads are the signed packages, which the sums are of.
 if [ -n "$key" ]; then
