@@ -49,9 +49,9 @@ if(ABSVAL_DEVELOPER_MODE)
     set(ABSVAL_SIGNING_KEY "" CACHE STRING
         "The OpenPGP key (a fingerprint or user ID of gpg's) that publish signs SHA256SUMS and the repositories with")
     set(ABSVAL_REPOSITORY_URL "https://absval.example.invalid/releases" CACHE STRING
-        "Where the release's artifacts folder is published, which its apt and RPM sources name; the default is a placeholder")
+        "Where the releases are published: the repositories, which the apt and RPM sources name, and each release's folder releases/VERSION; the default is a placeholder")
     set(ABSVAL_PREVIOUS_RELEASE "" CACHE PATH
-        "The last release's artifacts folder as published, whose packages the release's repositories keep")
+        "The last release's repositories as published (its apt/ and rpm/), whose packages the release's repositories keep")
     set(ABSVAL_CODE_SIGNING_CERT "" CACHE FILEPATH
         "The Authenticode certificate (PEM) that publish signs absval.exe and the installers with")
     set(ABSVAL_CODE_SIGNING_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_CODE_SIGNING_CERT")

@@ -2,13 +2,14 @@
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # the builds' facts, which read_facts assigns
 # Makes the folder of a release, ARTIFACTS, from the packages of the
-# BUILDs, that the release checks proved: every file of them that has a
-# .sha256 beside it, with it (one that two builds make, the C library's
+# BUILDs, that the release checks proved: in releases/VERSION/, the
+# release's own folder, every file of them that has a .sha256 beside it,
+# with it (one that two builds make, the C library's
 # source, must be the same), SHA256SUMS over all of them, checked there as
 # a user checks a download, and COUNT of them; the apt repository of the
 # .deb packages (packaging/apt/repository.sh) and the RPM repository of
-# the RPMs (packaging/dnf/repository.sh), for the folder published at
-# URL, with the packages of the releases before, from the folder
+# the RPMs (packaging/dnf/repository.sh), with their sources and key, at
+# the top of the folder, published at URL, which every release updates, with the packages of the releases before, from the folder
 # PREVIOUS, the last release's as published, where given, which must be
 # whole (previous-release.py).  The build in
 # FACTS gives the release's time.
@@ -52,9 +53,10 @@ if [ -n "$code_cert" ]; then
 fi
 read_facts "$facts"
 release_epoch=$epoch
+downloads=$artifacts/releases/$version
 
 rm -rf "$artifacts"
-mkdir -p "$artifacts"
+mkdir -p "$downloads"
 # The Windows packages, signed: cpack makes each build's again, into a
 # folder of its own, from the files of the build, and each is held to be
 # the proved one.
@@ -92,11 +94,11 @@ for dir in "${build[@]}"; do
 done
 for sum in "${sums[@]}"; do
     file=${sum%.sha256}
-    there=$artifacts/$(basename "$file")
+    there=$downloads/$(basename "$file")
     if [ -e "$there" ]; then
         cmp -s "$file" "$there" || fail "two builds make $(basename "$file"), and they differ"
     fi
-    cp "$sum" "$file" "$artifacts/"
+    cp "$sum" "$file" "$downloads/"
 done
 
 # The packages of the releases before, which the repositories keep.
@@ -105,7 +107,7 @@ if [ -n "$previous" ]; then
     "$here/previous-release.py" "$previous" "$artifacts"
 fi
 echo "== the apt repository"
-debs=("$artifacts"/absval_*.deb)
+debs=("$downloads"/absval_*.deb)
 [ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
 "$packaging/apt/repository.sh" dir="$artifacts" url="$url" epoch="$release_epoch" key="$key" "${debs[@]/#/deb=}"
 case $url in
@@ -114,7 +116,7 @@ case $url in
 esac
 
 echo "== the RPM repository"
-rpms=("$artifacts"/absval-*.rpm)
+rpms=("$downloads"/absval-*.rpm)
 [ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
 "$packaging/dnf/repository.sh" dir="$artifacts" url="$url" key="$key" "${rpms[@]/#/rpm=}"
 # The downloads are the signed packages, which the sums are of.
@@ -122,11 +124,11 @@ if [ -n "$key" ]; then
     for file in "${rpms[@]}"; do
         name=$(basename "$file")
         cp "$artifacts/rpm/$name" "$file"
-        (cd "$artifacts" && sha256sum "$name" > "$name.sha256")
+        (cd "$downloads" && sha256sum "$name" > "$name.sha256")
     done
 fi
 
-cd "$artifacts"
+cd "$downloads"
 find . -maxdepth 1 -type f -name '*.sha256' -printf '%f\n' | sort > "$scratch/sums"
 : > SHA256SUMS
 while IFS= read -r sum; do
@@ -142,10 +144,10 @@ if [ -z "$key" ]; then
     echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"
     exit 0
 fi
-"$here/sign.sh" "$key" "$artifacts/SHA256SUMS"
+"$here/sign.sh" "$key" "$downloads/SHA256SUMS"
 
 echo "== the signatures, checked as users check them"
-gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/SHA256SUMS.asc" "$artifacts/SHA256SUMS" ||
+gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$downloads/SHA256SUMS.asc" "$downloads/SHA256SUMS" ||
     fail "SHA256SUMS.asc is not a signature of $key"
 gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/InRelease" ||
     fail "the repository's InRelease is not signed by $key"
@@ -157,10 +159,10 @@ gpgv --keyring "$scratch/rpm-key.gpg" "$artifacts/rpm/repodata/repomd.xml.asc" "
 rpm --dbpath "$scratch/rpmdb" --import "$artifacts/absval-archive-key.asc" 2> /dev/null
 for file in "${rpms[@]}"; do
     name=$(basename "$file")
-    checked=$(rpm --dbpath "$scratch/rpmdb" -K "$artifacts/$name" 2> /dev/null) || true
+    checked=$(rpm --dbpath "$scratch/rpmdb" -K "$downloads/$name" 2> /dev/null) || true
     [[ $checked == *": digests signatures OK" ]] || fail "$name is not signed by $key: $checked"
     for dir in "${build[@]}"; do
-        [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$artifacts/$name" "$dir/$name"
+        [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$downloads/$name" "$dir/$name"
     done
 done
 # Each Windows program and installer, as Windows checks it: the
@@ -175,7 +177,7 @@ authenticode_verify() { # FILE NAME
 }
 if [ -n "$code_cert" ]; then
     windows=0
-    for file in "$artifacts"/*.zip "$artifacts"/*.msi; do
+    for file in "$downloads"/*.zip "$downloads"/*.msi; do
         [ -e "$file" ] || continue
         case $file in
         *.msi) authenticode_verify "$file" "$(basename "$file")" ;;
