@@ -33,8 +33,9 @@ TEST(Dialogue, ShowsTheNumberAsReadInSinglePrecision)
 	struct Row {
 		const char *typed, *echo, *absolute;
 	};
-	// The Windows C library prints a NaN without its sign.
-	const char *negative_nan = target().windows ? "nan" : "-nan";
+	// Whether a NaN keeps its sign is the target's (--negative-nan).
+	ASSERT_FALSE(target().negative_nan.empty()) << "the test binary is not told --negative-nan";
+	const char *negative_nan = target().negative_nan.c_str();
 	const Row rows[] = {
 		{"2.5", "2.500000", "2.500000"},
 		{"-3.25", "-3.250000", "3.250000"},

@@ -18,6 +18,7 @@ struct Target {
 	std::vector<std::string> command; // launcher words, then the program
 	bool windows = false;             // the Windows program:
 	std::string line_end = "\n";      // its line ends are CR LF, typed and written
+	std::string negative_nan;         // what it shows for "-nan" (cmake/modules/nan-sign.cmake)
 	double time_scale = 1.0;          // for slow launchers (Wine, valgrind)
 	bool require_all = false;         // a test that cannot run here fails
 	bool restart_silent_starts = false; // a launcher that now and then runs nothing (Wine)

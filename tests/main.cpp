@@ -72,6 +72,8 @@ int main(int argc, char **argv)
 			t.restart_silent_starts = true;
 		else if (a == "--require-all")
 			t.require_all = true;
+		else if (const char *shown = value("--negative-nan"))
+			t.negative_nan = shown;
 		else if (const char *s = value("--time-scale"))
 			t.time_scale = std::stod(s);
 		else if (const char *n = value("--random-cases"))

@@ -97,7 +97,8 @@ absval_fact(languages LIST ${absval_languages})
 # How the suite runs the target's program, for the checks that run the
 # test binary against a packaged one.
 absval_fact(dialogue_tests "${ABSVAL_TARGET_DIALOGUE_TESTS}")
-absval_fact(test_words LIST --time-scale=${ABSVAL_TARGET_TIME_SCALE} ${ABSVAL_TARGET_TEST_ARGS})
+absval_fact(test_words LIST --time-scale=${ABSVAL_TARGET_TIME_SCALE} --negative-nan=${ABSVAL_NEGATIVE_NAN}
+    ${ABSVAL_TARGET_TEST_ARGS})
 set(allowed "")
 if(ABSVAL_TARGET_IMPORTS)
     list(GET ABSVAL_TARGET_IMPORTS 1 allowed)

@@ -57,7 +57,12 @@ string(REPLACE "${open}" "[" text "${text}")
 string(REPLACE "${close}" "]" text "${text}")
 get_filename_component(name ${OUTPUT} NAME)
 set(source ${OUTPUT}.mdoc)
-file(WRITE ${source} "${text}")
+# A text for Windows is not hyphenated: mdoc sets its hyphenation at .Os.
+string(REGEX REPLACE "\n(\\.Os[^\n]*)\n" "\n\\1\n.nr doc-hyphen-flags 0\n.nh\n" hyphenated "${text}")
+if(hyphenated STREQUAL text)
+    message(FATAL_ERROR "${PAGE} has no .Os line, after which hyphenation is turned off")
+endif()
+file(WRITE ${source} "${hyphenated}")
 
 execute_process(COMMAND ${GROFF} -K utf-8 -mandoc -T${DEVICE} -P-cbou ${source}
     OUTPUT_VARIABLE text RESULT_VARIABLE status)

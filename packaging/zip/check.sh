@@ -46,6 +46,16 @@ for text in CHANGELOG.txt LEESMIJ.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES
     if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$text: $crlf of $lines lines end in CR LF"; fi
 done
 grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
+# The manuals, texts for Windows, break no word at a line end: a line may
+# end in a hyphen only where the page's own word has it ("floating-point").
+for text in absval.txt absval.nl.txt; do
+    tr -d '\r' < "$scratch/zip/$text" |
+        awk 'broken != "" { split($1, next_word, /[^[:alnum:]-]/); print broken next_word[1] }
+             { broken = ""; if (match($0, /[[:alpha:]]+-$/)) broken = substr($0, RSTART) }' > "$scratch/broken"
+    while IFS= read -r word; do
+        grep -qF -- "$word" "$build/$text.mdoc" || fail "$text breaks a word at a line end: $word"
+    done < "$scratch/broken"
+done
 # The READMEs are for Windows users, in English and in Dutch: the
 # version, the dialogue at the prompt of the installer's folder, how to
 # start and check it, that a double-clicked window closes at once where

@@ -45,6 +45,13 @@ packaging=$(cd "$here/../../packaging" && pwd)
 if [ -n "$key" ]; then
     required next tests
     gpg --batch --list-secret-keys "$key" > /dev/null 2>&1 || fail "gpg has no secret key $key to sign with"
+    # gpg-agent asks for the key's passphrase with a pinentry on the
+    # maintainer's terminal, once: every signature is made in the minutes
+    # that follow, before the checks, within the agent's cache.
+    if [ -t 0 ]; then
+        GPG_TTY=$(tty)
+        export GPG_TTY
+    fi
 fi
 if [ -n "$code_cert" ]; then
     [ -n "$key" ] || fail "the Windows packages are signed only when the release is (key=KEY)"
