@@ -23,7 +23,7 @@ set(ABSVAL_MANUAL_DATE_NL "${day} ${month} ${year}")
 if(WIN32)
     absval_windows_platform(${CMAKE_SYSTEM_PROCESSOR} ABSVAL)
 endif()
-absval_negative_nan(${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR} ABSVAL_NEGATIVE_NAN)
+absval_negative_nan("${CMAKE_SYSTEM_NAME}" "${CMAKE_SYSTEM_PROCESSOR}" ABSVAL_NEGATIVE_NAN)
 set(absval_manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
 configure_file(doc/absval.1.in ${absval_manual} @ONLY)
 

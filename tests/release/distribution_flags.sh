@@ -1,22 +1,27 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Builds as a distribution does, with plain cmake and no preset: Debian's
-# own flags in the environment (as debhelper passes them: CMake reads no
-# CPPFLAGS, so they go into CXXFLAGS), asking here for fortification level
-# 3, in developer mode.  The suite of the program passes; its real compile
-# command keeps level 3 and the format checks; the other targets' builds
-# get none of the host's flags, and their programs are the same to the
-# byte as those of the build in TARGETS, whose tests ran them (the same
-# tests here would run the same programs).  Then without the tests, without
-# GoogleTest, and on a machine that has only cmake, make, the compiler
-# and GoogleTest, with CI=true in the environment: each builds, and the
-# last passes its tests.
-#   distribution_flags.sh source=DIR work=DIR targets=DIR
+# Builds as a distribution does, with plain cmake and no preset, and with a
+# user's own flags: Debian's flags in the environment (as debhelper passes
+# them: CMake reads no CPPFLAGS, so they go into CXXFLAGS), asking here for
+# fortification level 3, and the sanitizers' on top, in developer mode.
+#   - The program's real compile command keeps level 3 and the format
+#     checks.
+#   - The host's flags are for the native build only: none of the other
+#     targets' builds takes them, and each makes the program, to the byte,
+#     that the tests of the build in TARGETS ran.
+#   - The sanitized test binary runs the native suite, and the suites of
+#     the targets named SUITE, one for each way of starting a program that
+#     the binary has (under Wine, under qemu); the other targets' suites
+#     would run the same programs the same way.
+# Then without the tests, without GoogleTest, and on a machine that has
+# only cmake, make, the compiler and GoogleTest, with CI=true in the
+# environment: each builds, and the last passes its tests.
+#   distribution_flags.sh source=DIR work=DIR targets=DIR suite=TARGET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' targets=''
+source='' work='' targets='' suite=()
 named_values "$@"
-required source work targets
+required source work targets suite
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -26,6 +31,8 @@ DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh > "$scratch/f
 source "$scratch/flags"
 CXXFLAGS="$CXXFLAGS ${CPPFLAGS//_FORTIFY_SOURCE=?/_FORTIFY_SOURCE=3}"
 case " $CXXFLAGS " in *" -D_FORTIFY_SOURCE=3 "*) ;; *) CXXFLAGS="$CXXFLAGS -D_FORTIFY_SOURCE=3" ;; esac
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
+CXXFLAGS="$CXXFLAGS $sanitizers" LDFLAGS="$LDFLAGS $sanitizers"
 export CFLAGS CXXFLAGS LDFLAGS
 echo "CXXFLAGS=$CXXFLAGS"
 echo "LDFLAGS=$LDFLAGS"
@@ -35,7 +42,22 @@ build=$work/with-tests
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DABSVAL_DEVELOPER_MODE=ON -DABSVAL_REQUIRE_ALL_TESTS="$require_all"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error -LE '^target$'
+# The other targets' tests are those whose names begin with a target's.
+others=()
+for cache in "$build"/targets/*/CMakeCache.txt; do
+    name=${cache%/CMakeCache.txt} name=${name##*/}
+    case " ${suite[*]} " in *" $name "*) ;; *) others+=("$name") ;; esac
+done
+for name in "${suite[@]}"; do
+    [ -e "$build/targets/$name/CMakeCache.txt" ] || fail "the build built no $name, whose suite runs here"
+done
+pattern=$(IFS='|' && echo "${others[*]}")
+ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error -E "^($pattern)\\." \
+    | tee "$scratch/tests.log"
+for name in "${suite[@]}"; do
+    grep -qE "Test +#[0-9]+: $name\\.Dialogue\\." "$scratch/tests.log" || fail "the suite of $name did not run"
+done
+grep -qE "Test +#[0-9]+: Dialogue\\." "$scratch/tests.log" || fail "the native suite did not run"
 
 echo "== the program is compiled with the distribution's fortification level and the format checks"
 grep -o '"command": "[^"]*src/main.cpp"' "$build/compile_commands.json" > "$scratch/commands"
@@ -44,7 +66,8 @@ echo "$command"
 grep -o -- '-[DU] \?_FORTIFY_SOURCE[=0-9]*' <<< "$command" > "$scratch/levels"
 levels=$(tr '\n' ' ' < "$scratch/levels")
 [ "$levels" = "-D_FORTIFY_SOURCE=3 " ] || fail "fortification: $levels"
-for flag in -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security; do
+for flag in -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security \
+            -fsanitize=address,undefined; do
     grep -q -- " $flag " <<< "$command" || fail "no $flag"
 done
 
