@@ -113,7 +113,9 @@ function(absval_document output input)
     else()
         message(FATAL_ERROR "absval_document ${output}: GZIP or CRLF")
     endif()
-    add_custom_command(OUTPUT ${out} COMMAND ${command} DEPENDS ${input} VERBATIM)
+    add_custom_command(OUTPUT ${out} COMMAND ${command}
+        DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/scripts/crlf.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/scripts/windows-text.cmake VERBATIM)
     set_property(GLOBAL APPEND PROPERTY absval_documents ${out})
 endfunction()
 
@@ -162,6 +164,7 @@ if(WIN32)
                 -DEXAMPLES=${examples} -DDEVICE=${device} -DOUTPUT=${out}
                 -P ${PROJECT_SOURCE_DIR}/cmake/scripts/windows-manual.cmake
             DEPENDS ${page} ${examples} ${absval_manual} ${PROJECT_SOURCE_DIR}/cmake/scripts/windows-manual.cmake
+                ${PROJECT_SOURCE_DIR}/cmake/scripts/windows-text.cmake
             VERBATIM)
         set_property(GLOBAL APPEND PROPERTY absval_documents ${out})
         if(lang STREQUAL "en")

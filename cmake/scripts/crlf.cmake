@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Writes a text file, or what a command writes of it, with CR LF line ends,
-# as Windows programs expect.
+# Writes a text file, or what a command writes of it, as a text for
+# Windows (windows-text.cmake): CR LF line ends, and a byte order mark
+# where it is not ASCII.
 #   cmake -DINPUT=file -DOUTPUT=file [-DRENDER="command words"] -P crlf.cmake
 if(RENDER)
     separate_arguments(render UNIX_COMMAND "${RENDER}")
@@ -11,6 +12,5 @@ if(RENDER)
 else()
     file(READ ${INPUT} text)
 endif()
-string(REPLACE "\r\n" "\n" text "${text}")
-string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE ${OUTPUT} "${text}")
+include(${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake)
+absval_write_windows_text(${OUTPUT} "${text}")

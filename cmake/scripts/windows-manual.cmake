@@ -2,8 +2,8 @@
 # Writes the manual as a text for Windows users: the page with the
 # Windows examples in place of its own, which are a Unix shell's, and
 # without its SEE ALSO, whose pages Windows has not; rendered by groff as
-# plain text without the header and footer lines of a Unix manual, with
-# CR LF line ends.  The sections are found by their place among the
+# plain text without the header and footer lines of a Unix manual, as a
+# text for Windows (windows-text.cmake).  The sections are found by their place among the
 # page's, which a translation keeps: ENGLISH is the English page.
 #   cmake -DPAGE=absval.1 -DENGLISH=absval.1 -DEXAMPLES=examples-windows -DGROFF=groff
 #         -DDEVICE=ascii|utf8 -DOUTPUT=absval.txt -P windows-manual.cmake
@@ -80,5 +80,5 @@ math(EXPR length "${last_start} - ${first_end}")
 string(SUBSTRING "${text}" ${first_end} ${length} text)
 string(STRIP "${text}" text)
 string(APPEND text "\n")
-string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE ${OUTPUT} "${text}")
+include(${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake)
+absval_write_windows_text(${OUTPUT} "${text}")

@@ -15,8 +15,8 @@
 # neither the order in which the file system lists a directory (that
 # needs disorderfs, a FUSE file system) nor the user (that needs a second
 # user on the machine).  Says which files differ, and how where diffoscope
-# is installed.  Beside the builds, the whole test suite runs in the
-# unpacked tarball.  And the release's own packages and programs, made in
+# is installed.  Beside the builds, the native suite runs in the unpacked
+# tarball.  And the release's own packages and programs, made in
 # the developer build whose tests ran them, are those of the first build:
 # RELEASE names the build in which that tree built each configure preset's
 # target.
@@ -74,9 +74,9 @@ explain() { # A B
 }
 
 git clone -q "$source" "$work/clone"
-# The source tarball, as the dist target makes it, for the whole test
-# suite, which runs there from now on beside the builds; the first build's
-# must be the same.
+# The source tarball, as the dist target makes it, for the native suite,
+# which runs there from now on beside the builds; the first build's must
+# be the same.
 cmake -DGIT="$(command -v git)" -DGZIP="$(command -v gzip)" -DSOURCE="$work/clone" -DNAME="absval-$version" \
     -DOUTPUT="$work" -P "$work/clone/cmake/scripts/dist.cmake"
 tree=$unpacked/absval-$version
@@ -84,9 +84,12 @@ tar -xzf "$work/absval-$version.tar.gz" -C "$unpacked"
 # Its files older than the commit, as those of a checkout made long ago
 # are, which reprotest does not vary: no package may take a file's time.
 find "$tree" -exec touch -h -d @946684800 {} +
-echo "== the test workflow in the unpacked tarball, $(date -u +%T)"
-(cd "$tree" && "${without_git[@]}" cmake --preset dev -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
-    > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --workflow --preset test >> "$work/tarball-test.log" 2>&1) &
+# The other targets' programs of the tarball are build 3's, held to be
+# build 1's below; its own suite is the native one.
+echo "== the native suite in the unpacked tarball, $(date -u +%T)"
+(cd "$tree" && "${without_git[@]}" cmake --preset dev -DABSVAL_TEST_TARGETS= -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
+    > "$work/tarball-test.log" 2>&1 && "${without_git[@]}" cmake --build --preset dev >> "$work/tarball-test.log" 2>&1 &&
+    "${without_git[@]}" ctest --preset dev >> "$work/tarball-test.log" 2>&1) &
 suite=$!
 
 echo "== builds 1 and 2, under reprotest, $(date -u +%T)"
@@ -157,6 +160,6 @@ fi
 [ "$same" = yes ] || fail "the release's packages are not those that the presets make of the last commit"
 echo "the same: ${release[*]#*:}"
 
-echo "== the whole test suite in the unpacked tarball"
-wait "$suite" || { cat "$work/tarball-test.log"; fail "the test workflow failed in the unpacked tarball"; }
+echo "== the native suite in the unpacked tarball"
+wait "$suite" || { cat "$work/tarball-test.log"; fail "the native suite failed in the unpacked tarball"; }
 tail -n 3 "$work/tarball-test.log"
