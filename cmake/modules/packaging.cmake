@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${ABSVAL_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${ABSVAL_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION [[absval is a small console dialogue. It asks, in Dutch, for a real
+set(CPACK_PACKAGE_DESCRIPTION [[absval is a small console program. It asks, in Dutch, for a real
 number, shows the number as it was read in single precision, in fixed
 notation with six decimals, shows its absolute value, and waits for Enter
 before it ends with exit status 0.]])

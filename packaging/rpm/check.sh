@@ -35,7 +35,7 @@ done
 grep -qE "^Packager +: .+ <.+>$" "$scratch/info" || fail "the package names no packager"
 rpm -qp --qf '%{BUILDTIME}\n%{DESCRIPTION}\n' "$package" > "$scratch/time" 2>> "$scratch/rpm.log"
 [ "$(head -n 1 "$scratch/time")" = "$epoch" ] || fail "built at $(head -n 1 "$scratch/time"), not at $epoch"
-grep -q "^absval is a small console dialogue" "$scratch/time" || fail "no description"
+grep -q "^absval is a small console program" "$scratch/time" || fail "no description"
 rpm -qp --requires "$package" > "$scratch/requires" 2>> "$scratch/rpm.log"
 if grep -v '^rpmlib(' "$scratch/requires"; then fail "the static program requires nothing"; fi
 

@@ -51,6 +51,8 @@ for text in CHANGELOG.txt LEESMIJ.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES
         [ "$starts" = efbbbf ] || fail "$text holds characters beyond ASCII and starts with no UTF-8 byte order mark"
         iconv -f UTF-8 -t UTF-8 "$file" > /dev/null || fail "$text is not UTF-8"
         echo "$text: UTF-8 with a byte order mark"
+        # The checks below read its text, after the mark.
+        tail -c +4 "$file" > "$scratch/text" && cat "$scratch/text" > "$file"
     elif [ "$starts" = efbbbf ]; then
         fail "$text is ASCII and starts with a byte order mark"
     fi
@@ -74,6 +76,10 @@ prompt="C:\\$windows_folder\\absval>"
 for readme in "README.txt:absval $version for Windows:the window closes before the result can be" \
               "LEESMIJ.txt:absval $version voor Windows:sluit het venster voordat het"; do
     IFS=: read -r text title closes <<< "$readme"
+    first=$(tr -d '\r' < "$scratch/zip/$text" | sed -n 1p)
+    second=$(tr -d '\r' < "$scratch/zip/$text" | sed -n 2p)
+    [ "$first" = "$title" ] || fail "$text's title is \"$first\", not \"$title\""
+    [ "$second" = "$(printf '%*s' "${#title}" '' | tr ' ' =)" ] || fail "$text's title is not underlined to its length"
     tr -d '\r' < "$scratch/zip/$text" | tr '\n' ' ' | tr -s ' ' > "$scratch/words"
     for line in "$title" "$prompt absval.exe" " geef de waarde van een reeel getal " "$closes" \
                 "certutil -hashfile $name SHA256" "$top.msi"; do
@@ -88,7 +94,7 @@ done
 # Dutch, no troff, no overstriking, nothing of a Unix manual (its header,
 # a shell's prompt, the pages of SEE ALSO), and a Command Prompt's example.
 for manual in "absval.txt:NAME:SYNOPSIS:DESCRIPTION:EXIT STATUS:EXAMPLES" \
-              "absval.nl.txt:NAAM:OVERZICHT:BESCHRIJVING:AFSLUITSTATUS:VOORBEELDEN"; do
+              "absval.nl.txt:NAAM:SAMENVATTING:BESCHRIJVING:AFSLUITSTATUS:VOORBEELDEN"; do
     text=${manual%%:*}
     IFS=: read -ra sections <<< "${manual#*:}"
     for section in "${sections[@]}"; do
