@@ -69,6 +69,9 @@ for configure in "${configures[@]}"; do
 done
 wait_for_jobs "a build tree of $next could not be built or packaged" "${jobs[@]}"
 build=build/$dist_preset
+# And its source tarball, which its release publishes with the packages.
+cmake --build "$build" --target dist > "$work/next-dist.log" 2>&1 || { cat "$work/next-dist.log"; fail "no tarball of $next"; }
+[ -s "$build/absval-$next.tar.gz.sha256" ] || fail "the dist target made no absval-$next.tar.gz.sha256"
 read_facts "$build"
 [ "$version" = "$next" ] || fail "the build's facts say version $version, not $next"
 [ "$epoch" = "$(($(git log -1 --format=%ct)))" ] || fail "the package time stamps stay at the old commit"

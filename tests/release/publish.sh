@@ -92,6 +92,13 @@ for dir in "${build[@]}"; do
     [ -e "${in_dir[0]}" ] || fail "no artifact in $dir"
     read_facts "$dir"
     for sum in "${in_dir[@]}"; do
+        # A build tree keeps the packages of the versions it built before:
+        # absval's are those of the build's version.
+        name=$(basename "$sum")
+        if [[ $name == absval[-_]* && $name != absval[-_]"$version"[-_.]* ]]; then
+            echo "left out, of another version: $name"
+            continue
+        fi
         if [ -e "$signed/$target/$(basename "$sum")" ]; then
             sums+=("$signed/$target/$(basename "$sum")")
         else
