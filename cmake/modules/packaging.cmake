@@ -65,9 +65,10 @@ endif()
 # of one commit give the same packages; then what each kind needs.
 file(CONFIGURE OUTPUT cpack-project.cmake CONTENT [[
 # Read by cpack before it makes each package (CPACK_PROJECT_CONFIG_FILE).
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(ENV{SOURCE_DATE_EPOCH} @ABSVAL_SOURCE_DATE_EPOCH@)
-endif()
+# The time is the configure's, which the build's facts record, also where
+# SOURCE_DATE_EPOCH was set only after it: a rebuilder sets it before the
+# configure.
+set(ENV{SOURCE_DATE_EPOCH} @ABSVAL_SOURCE_DATE_EPOCH@)
 set(ENV{TZ} UTC)
 @cpack_kinds@]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
