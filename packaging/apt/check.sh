@@ -70,7 +70,7 @@ apt_in_root install -y absval
 versions
 [ "$installed" = "$old_version" ] || fail "apt-get install absval installed $installed, not $old_version"
 read_facts "$native_build"
-dialogue_tests=Dialogue.MessagesAreExactToTheByte
+dialogue_tests=$runs_tests
 dialogue_tests "$tests" --program="$root/usr/bin/absval"
 echo "installed $old_version from $url/apt"
 

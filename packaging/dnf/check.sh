@@ -48,7 +48,7 @@ for file in "${these_packages[@]}" "${next_packages[@]}"; do
     [ -s "$scratch/made/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
 done
 read_facts "$native_build"
-dialogue_tests=Dialogue.MessagesAreExactToTheByte
+dialogue_tests=$runs_tests
 
 # How each client installs, takes the next version and refuses: dnf with
 # the .repo as its only source, zypper with it added (and the key that it

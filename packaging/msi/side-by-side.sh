@@ -83,10 +83,8 @@ for i in "${!msi[@]}"; do
     for j in "${!msi[@]}"; do
         [ "$j" = "$i" ] && continue
         installed_whole "$j"
-        # That it runs is the point here, which one table of the dialogue
-        # tests shows; the package's own check runs them all.
         read_facts "${build[j]}"
-        dialogue_tests=Dialogue.MessagesAreExactToTheByte
+        dialogue_tests=$runs_tests
         dialogue_tests "$tests" --program="$WINEPREFIX/drive_c/${folder[j]}/absval.exe" \
             "${emulator[@]/#/--launcher=}"
     done

@@ -4,12 +4,12 @@
 # The RPM package of the build upgrades from the version before in a
 # scratch root with a database of its own: installed over it, it verifies,
 # runs the dialogue and erases, leaving nothing behind.
-#   upgrade.sh old=RPM old_version=V build=DIR
+#   upgrade.sh old=RPM old_version=V build=DIR tests=TEST_BINARY
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-old='' old_version='' build=''
+old='' old_version='' build='' tests=''
 named_values "$@"
-required old old_version build
+required old old_version build tests
 read_facts "$build"
 new=$build/$package_rpm
 root=$scratch/rpm-root
@@ -24,8 +24,8 @@ mkdir "$root"
 installed=$(rpm "${options[@]}" -q absval 2>> "$scratch/rpm.log")
 [ "$installed" = "absval-$version-1.$rpm_architecture" ] || fail "after the upgrade: $installed"
 rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log"
-printf '2.5\n\n' | "${emulator[@]}" "$root/usr/bin/absval" > "$scratch/dialogue"
-grep -q "De absolute waarde is : 2.500000" "$scratch/dialogue" || fail "the upgraded program does not run"
+dialogue_tests=$runs_tests
+dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
 rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
 find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
 test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"

@@ -92,7 +92,7 @@ for entry in "${upgrade[@]}"; do
     read_facts "build/$target"
     file=package_$kind
     "$packaging/$kind/upgrade.sh" old="$work/previous/$(basename "${!file/$next/$old_version}")" \
-        old_version="$old_version" build="$clone/build/$target" > "$work/upgrade-$target-$kind.log" 2>&1 &
+        old_version="$old_version" build="$clone/build/$target" tests="$tests" > "$work/upgrade-$target-$kind.log" 2>&1 &
     jobs+=("$!:upgrade-$target-$kind")
 done
 failed=
