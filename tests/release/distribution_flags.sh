@@ -52,7 +52,9 @@ for name in "${suite[@]}"; do
     [ -e "$build/targets/$name/CMakeCache.txt" ] || fail "the build built no $name, whose suite runs here"
 done
 pattern=$(IFS='|' && echo "${others[*]}")
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error -E "^($pattern)\\." \
+# 16 tests at once, as the test presets run them, whatever the machine:
+# a dialogue test mostly waits.
+ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error -E "^($pattern)\\." \
     | tee "$scratch/tests.log"
 for name in "${suite[@]}"; do
     grep -qE "Test +#[0-9]+: $name\\.Dialogue\\." "$scratch/tests.log" || fail "the suite of $name did not run"
@@ -101,7 +103,7 @@ CI=true PATH=$tools cmake -S "$source" -B "$build" \
     { cat "$scratch/plain.log"; fail "a plain configure with CI=true failed"; }
 CI=true PATH=$tools cmake --build "$build" -j "$(nproc)" > "$scratch/plain-build.log" ||
     { cat "$scratch/plain-build.log"; fail "a plain build with CI=true failed"; }
-CI=true PATH=$tools ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error |
+CI=true PATH=$tools ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error |
     tee "$scratch/plain-tests.log"
 # Another target's tests are prefixed with its name; the source's checks
 # are shellcheck's and reuse's.

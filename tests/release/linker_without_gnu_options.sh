@@ -35,4 +35,4 @@ echo "$command"
 case " $command " in *" -Wl,-z"* | *as-needed*) fail "the program is linked with an option the linker lacks" ;; esac
 readelf -p .comment "$build/absval" > "$scratch/comment"
 grep -q "GCC\|clang" "$scratch/comment" || fail "the .comment section was removed without objcopy"
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error
+ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error
