@@ -26,6 +26,9 @@ rm -rf "$work"
 mkdir -p "$work"
 
 (
+# The suites run in the background below: where the check fails before
+# they end, it waits for them, and leaves nothing running.
+trap 'wait' EXIT
 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh > "$scratch/flags"
 # shellcheck source=/dev/null
 source "$scratch/flags"
@@ -53,13 +56,10 @@ for name in "${suite[@]}"; do
 done
 pattern=$(IFS='|' && echo "${others[*]}")
 # 16 tests at once, as the test presets run them, whatever the machine:
-# a dialogue test mostly waits.
+# a dialogue test mostly waits, and the builds below go on beside them.
 ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error -E "^($pattern)\\." \
-    | tee "$scratch/tests.log"
-for name in "${suite[@]}"; do
-    grep -qE "Test +#[0-9]+: $name\\.Dialogue\\." "$scratch/tests.log" || fail "the suite of $name did not run"
-done
-grep -qE "Test +#[0-9]+: Dialogue\\." "$scratch/tests.log" || fail "the native suite did not run"
+    > "$scratch/tests.log" 2>&1 &
+suites=$!
 
 echo "== the program is compiled with the distribution's fortification level and the format checks"
 grep -o '"command": "[^"]*src/main.cpp"' "$build/compile_commands.json" > "$scratch/commands"
@@ -86,6 +86,16 @@ cmake -S "$source" -B "$work/no-gtest" -DCMAKE_BUILD_TYPE=None -DCMAKE_DISABLE_F
 grep -q "GoogleTest (libgtest-dev) not found: the tests are left out" "$work/no-gtest.log" ||
     fail "configure does not say that the tests are left out"
 cmake --build "$work/no-gtest" -j "$(nproc)"
+
+echo "== the suites of the build with the tests"
+status=0
+wait "$suites" || status=$?
+cat "$scratch/tests.log"
+[ "$status" = 0 ] || fail "the suites of the build with the distribution's and the sanitizers' flags failed"
+for name in "${suite[@]}"; do
+    grep -qE "Test +#[0-9]+: $name\\.Dialogue\\." "$scratch/tests.log" || fail "the suite of $name did not run"
+done
+grep -qE "Test +#[0-9]+: Dialogue\\." "$scratch/tests.log" || fail "the native suite did not run"
 )
 
 echo "== CI=true, and a machine with only cmake, make, the compiler and GoogleTest"
