@@ -194,22 +194,23 @@ def compare_rpm(signed, unsigned, _):
     return 1
 
 
+def compare_exe(signed, unsigned, scratch):
+    with open(signed, "rb") as a, open(unsigned, "rb") as b:
+        same_exe(os.path.basename(signed), a.read(), b.read(), scratch)
+    return 1
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     signed, unsigned = (os.path.abspath(path) for path in sys.argv[1:])
-    compare = {".zip": compare_zip, ".msi": compare_msi, ".rpm": compare_rpm, ".exe": None}
+    compare = {".exe": compare_exe, ".zip": compare_zip, ".msi": compare_msi, ".rpm": compare_rpm}
     kind = os.path.splitext(signed)[1].lower()
     if kind not in compare:
         sys.exit(f"FAIL: {signed} is no download that is signed")
     with tempfile.TemporaryDirectory() as scratch:
         try:
-            if kind == ".exe":
-                with open(signed, "rb") as a, open(unsigned, "rb") as b:
-                    same_exe(os.path.basename(signed), a.read(), b.read(), scratch)
-                count = 1
-            else:
-                count = compare[kind](signed, unsigned, scratch)
+            count = compare[kind](signed, unsigned, scratch)
         except Differs as fault:
             sys.exit(f"FAIL: {os.path.basename(signed)} is not the unsigned {unsigned}, signatures aside: {fault}")
     print(f"{os.path.basename(signed)}: the unsigned download, signatures aside (files compared: {count})")
