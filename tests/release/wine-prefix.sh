@@ -25,17 +25,24 @@ start_menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Progr
 
 # Runs a Windows program, its output in $scratch/wine-run.log, and sets
 # status to its exit status.  Wine now and then ends a start without
-# running the program at all: a start that fails without a word is made
-# once more, saying so; one that says why it failed is not.
+# running the program at all, without a word or with "Application could
+# not be started" (its loader's ShellExecuteEx): such a start is made once
+# more, saying so; one that the program itself failed is not.
 wine_run() { # PROGRAM ARG...
     local try
     for try in 1 2; do
         status=0
         "$wine64" "$@" > "$scratch/wine-run.log" 2>&1 || status=$?
-        if [ "$status" = 0 ] || [ -s "$scratch/wine-run.log" ] || [ "$try" = 2 ]; then
+        if [ "$status" = 0 ] || [ "$try" = 2 ]; then
             return 0
         fi
-        echo "($1 ended with $status without a word: started once more)" >&2
+        if [ ! -s "$scratch/wine-run.log" ]; then
+            echo "($1 ended with $status without a word: started once more)" >&2
+        elif grep -q "^Application could not be started" "$scratch/wine-run.log"; then
+            echo "($1 was not started: $(head -n 1 "$scratch/wine-run.log"); started once more)" >&2
+        else
+            return 0
+        fi
     done
 }
 
