@@ -93,13 +93,10 @@ installed="$WINEPREFIX/drive_c/$folder/absval"
 install /i "$msi"
 (cd "$installed" && LC_ALL=C ls) > "$scratch/installed"
 diff -u "$scratch/files" "$scratch/installed" || fail "C:\\$folder\\absval holds other files"
-# Its texts beyond ASCII are UTF-8 with a byte order mark, as Notepad
-# before Windows 10 1903 reads them.
+# Its texts, marked as Notepad reads them.
 for text in "$installed"/*.txt; do
-    if LC_ALL=C grep -q '[^ -~'$'\t\r'']' "$text"; then
-        [ "$(head -c 3 "$text" | od -An -tx1 | tr -d ' \n')" = efbbbf ] ||
-            fail "$(basename "$text") holds characters beyond ASCII and starts with no UTF-8 byte order mark"
-    fi
+    # shellcheck disable=SC2310 # it fails the check itself; its status says whether the mark is there
+    windows_text_marked "$text" || true
 done
 shortcut=
 for menu in "${start_menus[@]}"; do

@@ -44,17 +44,10 @@ for text in CHANGELOG.txt LEESMIJ.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES
     lines=$(wc -l < "$file")
     crlf=$(grep -c $'\r$' "$file") || fail "$text has no CR LF line end"
     if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$text: $crlf of $lines lines end in CR LF"; fi
-    # Notepad before Windows 10 1903 reads UTF-8 as UTF-8 by its byte order
-    # mark only; a text of ASCII alone needs none.
-    starts=$(head -c 3 "$file" | od -An -tx1 | tr -d ' \n')
-    if LC_ALL=C grep -q '[^ -~'$'\t\r'']' "$file"; then
-        [ "$starts" = efbbbf ] || fail "$text holds characters beyond ASCII and starts with no UTF-8 byte order mark"
-        iconv -f UTF-8 -t UTF-8 "$file" > /dev/null || fail "$text is not UTF-8"
-        echo "$text: UTF-8 with a byte order mark"
+    # shellcheck disable=SC2310 # it fails the check itself; its status says whether the mark is there
+    if windows_text_marked "$file"; then
         # The checks below read its text, after the mark.
         tail -c +4 "$file" > "$scratch/text" && cat "$scratch/text" > "$file"
-    elif [ "$starts" = efbbbf ]; then
-        fail "$text is ASCII and starts with a byte order mark"
     fi
 done
 grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"

@@ -43,13 +43,9 @@ zipped=$(find "$scratch/zip" -name absval.exe)
 # Fails unless FILE's signature is the check's certificate's, of the
 # build's time, timestamped, and verified with the check's CA alone.
 verify() { # FILE
-    local log=$scratch/verify.log status=0
-    osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in "$1" > "$log" 2>&1 || status=$?
-    [ "$status" = 0 ] || { cat "$log"; fail "osslsigncode verify fails for $1 ($status)"; }
-    for line in "Signature verification: ok" "Timestamp Server Signature verification: ok" \
-                "Subject: /CN=absval release check code"; do
-        grep -qF "$line" "$log" || { cat "$log"; fail "$1: no \"$line\""; }
-    done
+    local log=$scratch/verify.log
+    authenticode_verify "$1" "$keys/ca.pem"
+    grep -qF "Subject: /CN=absval release check code" "$log" || { cat "$log"; fail "$1 is not signed by the check's certificate"; }
     grep -qE "^\s*Timestamp time: $(LC_ALL=C date -u -d "@$epoch" '+%b %e %H:%M:%S %Y') GMT$" "$log" ||
         { cat "$log"; fail "$1 is not stamped at the build's time"; }
 }

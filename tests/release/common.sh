@@ -9,7 +9,7 @@
 # read_facts, which reads the facts of a build; dialogue_tests;
 # other_targets_untouched, which the flag checks share; wait_for_jobs;
 # configure_presets and packages_of, which make a tree's packages;
-# signed_windows_packages;
+# signed_windows_packages, authenticode_verify and windows_text_marked;
 # debian_archive, which finds this machine's Debian release and archive;
 # and for the repositories' checks this_and_next, throwaway_keys,
 # published_repository and serve.
@@ -185,6 +185,38 @@ signed_windows_packages() {
     made=("$2"/*.sha256)
     [ -e "${made[0]}" ] || fail "cpack made no package of $1"
     grep -q "absval.exe: signed with $3" "$2.log" || { cat "$2.log"; fail "cpack signed no absval.exe of $1"; }
+}
+
+# Fails unless FILE's Authenticode signature verifies as Windows checks
+# it, with its certificate's chain and its timestamp's to the authorities
+# of the PEM file CA; osslsigncode's report stays in $scratch/verify.log.
+#   authenticode_verify FILE CA
+authenticode_verify() {
+    local status=0
+    osslsigncode verify -CAfile "$2" -TSA-CAfile "$2" -in "$1" > "$scratch/verify.log" 2>&1 || status=$?
+    [ "$status" = 0 ] || { cat "$scratch/verify.log"; fail "osslsigncode verify fails for $1 ($status)"; }
+    for line in "Signature verification: ok" "Timestamp Server Signature verification: ok"; do
+        grep -qF "$line" "$scratch/verify.log" || { cat "$scratch/verify.log"; fail "$1: no \"$line\""; }
+    done
+}
+
+# Fails unless the Windows text FILE is marked as Notepad before Windows
+# 10 1903 needs to read it: one that holds characters beyond ASCII is
+# UTF-8 and starts with a UTF-8 byte order mark, an ASCII one has none.
+# Returns 0 where it has the mark.
+#   windows_text_marked FILE
+windows_text_marked() {
+    local starts name
+    name=$(basename "$1")
+    starts=$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')
+    if LC_ALL=C grep -q '[^ -~'$'\t\r'']' "$1"; then
+        [ "$starts" = efbbbf ] || fail "$name holds characters beyond ASCII and starts with no UTF-8 byte order mark"
+        iconv -f UTF-8 -t UTF-8 "$1" > /dev/null || fail "$name is not UTF-8"
+        echo "$name: UTF-8 with a byte order mark"
+        return 0
+    fi
+    [ "$starts" != efbbbf ] || fail "$name is ASCII and starts with a byte order mark"
+    return 1
 }
 
 # Sets codename to this machine's Debian release, sources to the file of

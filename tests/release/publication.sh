@@ -13,10 +13,9 @@
 # as publish.sh takes them.
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-artifacts='' build=() count='' url='' facts='' previous='' next='' tests=''
+artifacts='' build=() count='' url='' facts='' next='' tests=''
 named_values "$@"
 required artifacts build count url facts next tests
-[ -z "$previous" ] || fail "the rehearsal publishes a first release, with no previous one"
 words=("${build[@]/#/build=}" count="$count" url="$url" require_all="$require_all")
 
 export GNUPGHOME=$scratch/gnupg

@@ -2,17 +2,18 @@
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # the builds' facts, which read_facts assigns
 # Makes the folder of a release, ARTIFACTS, from the packages of the
-# BUILDs, that the release checks proved: in releases/VERSION/, the
-# release's own folder, every file of them that has a .sha256 beside it,
-# with it (one that two builds make, the C library's
-# source, must be the same), SHA256SUMS over all of them, checked there as
-# a user checks a download, and COUNT of them; the apt repository of the
-# .deb packages (packaging/apt/repository.sh) and the RPM repository of
-# the RPMs (packaging/dnf/repository.sh), with their sources and key, at
-# the top of the folder, published at URL, which every release updates, with the packages of the releases before, from the folder
-# PREVIOUS, the last release's as published, where given, which must be
-# whole (previous-release.py).  The build in
-# FACTS gives the release's time.
+# BUILDs that the release checks proved.  In releases/VERSION/, the
+# release's own folder: every file of them of the build's version that has
+# a .sha256 beside it, with it (one that two builds make, the C library's
+# source, must be the same), COUNT of them, and SHA256SUMS over all of
+# them, checked there as a user checks a download.  At the top of the
+# folder, published at URL, which every release updates: the apt
+# repository of the .deb packages (packaging/apt/repository.sh) and the
+# RPM repository of the RPMs (packaging/dnf/repository.sh), with their
+# sources and key, and with the packages of the releases before, from the
+# folder PREVIOUS, the last release's as published, where given, which
+# must be whole (previous-release.py).  The build in FACTS gives the
+# release's time.
 #
 # Without KEY it leaves them unsigned, as the release checks make them
 # (release.artifacts).  With KEY, an OpenPGP key of gpg's, it publishes:
@@ -179,27 +180,24 @@ for file in "${rpms[@]}"; do
         [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$downloads/$name" "$dir/$name"
     done
 done
-# Each Windows program and installer, as Windows checks it: the
-# signature, its certificate's chain to an authority of CODE_CA, and the
-# timestamp's.
-authenticode_verify() { # FILE NAME
-    osslsigncode verify -CAfile "$code_ca" -TSA-CAfile "$code_ca" -in "$1" > "$scratch/verify.log" 2>&1 ||
-        { cat "$scratch/verify.log"; fail "the Authenticode signature of $1 does not verify"; }
-    grep -q "^Timestamp Server Signature verification: ok" "$scratch/verify.log" ||
-        { cat "$scratch/verify.log"; fail "$1 is not timestamped"; }
-    echo "$2: signed with Authenticode, timestamped"
-}
+# Each Windows program and installer, as Windows checks it, against the
+# authorities of CODE_CA.
 if [ -n "$code_cert" ]; then
     windows=0
     for file in "$downloads"/*.zip "$downloads"/*.msi; do
         [ -e "$file" ] || continue
         case $file in
-        *.msi) authenticode_verify "$file" "$(basename "$file")" ;;
+        *.msi)
+            authenticode_verify "$file" "$code_ca"
+            echo "$(basename "$file"): signed with Authenticode, timestamped"
+            ;;
         *.zip)
             rm -rf "$scratch/zip" && mkdir "$scratch/zip"
             (cd "$scratch/zip" && unzip -q "$file")
-            while IFS= read -r exe; do authenticode_verify "$exe" "$(basename "$file"): ${exe#"$scratch/zip/"}"; done \
-                < <(find "$scratch/zip" -name '*.exe')
+            while IFS= read -r exe; do
+                authenticode_verify "$exe" "$code_ca"
+                echo "$(basename "$file"): ${exe#"$scratch/zip/"}: signed with Authenticode, timestamped"
+            done < <(find "$scratch/zip" -name '*.exe')
             ;;
         esac
         windows=$((windows + 1))

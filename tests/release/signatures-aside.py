@@ -71,7 +71,8 @@ def same_exe(name, signed_bytes, unsigned_bytes, scratch):
         at = pe_checksum_offset(data)
         data[at:at + 4] = b"\0\0\0\0"
     if aside != unsigned:
-        at = next(i for i, (a, b) in enumerate(zip(aside, unsigned)) if a != b)
+        # The first byte that differs, or the end of the shorter one.
+        at = next((i for i, (a, b) in enumerate(zip(aside, unsigned)) if a != b), min(len(aside), len(unsigned)))
         raise Differs(f"{name}, its signature removed, differs from the unsigned one at byte {at}")
 
 
