@@ -136,3 +136,15 @@ absval_target(s390x
     HINT "qemu-user runs the static program without a library"
     DEBIAN_PACKAGES g++-s390x-linux-gnu qemu-user
     ${static_emulated})
+
+# A WebAssembly program for any WASI (preview 1) runtime, started here and
+# by its users with node and its runner, absval.mjs.
+absval_target(wasm32-wasi
+    DESCRIPTION "WebAssembly program (WASI preview 1), run with node or any WASI runtime"
+    TOOLCHAIN wasm32-wasi.cmake
+    HINT "node runs the WebAssembly program (nodejs)"
+    DEBIAN_PACKAGES clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+        libclang-rt-14-dev-wasm32 nodejs
+    # Each dialogue starts node, a tenth of a second.
+    TIME_SCALE 3
+    TEST_ARGS --random-cases=300)

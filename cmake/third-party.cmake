@@ -59,3 +59,20 @@ absval_part(mingw-w64
     LICENSE "ZPL-2.1"
     NOTICES PARAGRAPHS "^(\\*|mingw-w64-crt/.*)$"
     SOURCE "the Debian source package <source>, of version <version>, from Debian's archive: apt-get source <source>=<version> (Debian's snapshot archive keeps every version)")
+
+absval_part(wasi-libc
+    NAME "wasi-libc, the WASI C library (musl, cloudlibc and dlmalloc)"
+    PACKAGES "^wasi-libc$"
+    LICENSE "MIT AND BSD-2-Clause AND CC0-1.0"
+    # musl's own, and none of the other processors' files
+    NOTICES PARAGRAPHS "^(\\*|libc-bottom-half/.*|libc-top-half/musl/(\\*|src/[^*]+))$"
+    SOURCE "the Debian source package <source>, of version <version>, from Debian's archive: apt-get source <source>=<version> (Debian's snapshot archive keeps every version)")
+
+absval_part(compiler-rt
+    NAME "LLVM's compiler run-time library (compiler-rt builtins)"
+    PACKAGES "^libclang-rt-[0-9]+-dev-wasm32$"
+    FILES "/libclang_rt\\.builtins-wasm32\\.a$"
+    LICENSE "Apache-2.0 WITH LLVM-exception"
+    NOTICES SECTIONS "^Files: \\*$" "^ Software\\.$"
+    SOURCE "the Debian source package <source>, of version <version>, from Debian's archive: apt-get source <source>=<version> (Debian's snapshot archive keeps every version)"
+    TERMS "Under the LLVM exception, the portions of it that compiling absval embedded in the program may be redistributed without the conditions of sections 4(a), 4(b) and 4(d) of the Apache License; its notice is here all the same.")

@@ -13,6 +13,8 @@
 function(absval_negative_nan system processor out)
     if(system STREQUAL "Windows")
         set(shows nan)  # mingw-w64's printf prints a NaN without its sign
+    elseif(system STREQUAL "WASI")
+        set(shows nan)  # wasi-libc's scanf, musl's, reads "-nan" as a NaN without its sign
     elseif(processor MATCHES "^riscv")
         set(shows nan)  # RISC-V's float-to-double conversion makes a NaN positive
     else()
