@@ -147,4 +147,5 @@ absval_target(wasm32-wasi
         libclang-rt-14-dev-wasm32 nodejs
     # Each dialogue starts node, a tenth of a second.
     TIME_SCALE 3
-    TEST_ARGS --random-cases=300)
+    TEST_ARGS --random-cases=300
+    PACKAGES wasi)

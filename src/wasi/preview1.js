@@ -27,9 +27,9 @@ const WASI_ERRNO = { SUCCESS: 0, BADF: 8, FBIG: 22, IO: 29, NOSYS: 52, PIPE: 64,
 const WASI_FILETYPE = { UNKNOWN: 0, BLOCK_DEVICE: 1, CHARACTER_DEVICE: 2, DIRECTORY: 3,
 	REGULAR_FILE: 4, SOCKET_STREAM: 6 };
 
-// The import object for <module>, a WebAssembly.Module, whose memory
-// memory() returns once it is instantiated.
-function wasiImports(module, memory, io) {
+// The calls, on the memory that memory() returns once the program is
+// instantiated.
+function wasiCalls(memory, io) {
 	const view = () => new DataView(memory().buffer);
 	const bytes = () => new Uint8Array(memory().buffer);
 	const args = io.args.map((arg) => new TextEncoder().encode(`${arg}\0`));
@@ -37,7 +37,7 @@ function wasiImports(module, memory, io) {
 	const buffers = (iovs, count) => Array.from({ length: count }, (_, i) =>
 		[view().getUint32(iovs + 8 * i, true), view().getUint32(iovs + 8 * i + 4, true)]);
 
-	const calls = {
+	return {
 		args_sizes_get(argc, size) {
 			view().setUint32(argc, args.length, true);
 			view().setUint32(size, args.reduce((sum, arg) => sum + arg.length, 0), true);
@@ -102,6 +102,11 @@ function wasiImports(module, memory, io) {
 			throw new WasiExit(status);
 		},
 	};
+}
+
+// The import object for <module>, a WebAssembly.Module.
+function wasiImports(module, memory, io) {
+	const calls = wasiCalls(memory, io);
 	const imports = {};
 	for (const { module: name, name: call, kind } of WebAssembly.Module.imports(module)) {
 		if (kind !== "function")

@@ -84,6 +84,15 @@ while IFS= read -r package; do
             "Copyright: 1997-2001 Lucent Technologies" \
             "provided that the above copyright notice appear in all"
         ;;
+    wasi-libc)
+        # musl's MIT notice, and cloudlibc's BSD one, which asks to be
+        # given with a binary.
+        has "Copyright: 2005-2019 Rich Felker" "The above copyright notice and this permission notice shall be included" \
+            "Copyright: 2015-2017 Nuxi" "2. Redistributions in binary form must reproduce the above copyright"
+        ;;
+    libclang-rt-*-dev-wasm32)
+        has "LLVM Exceptions to the Apache 2.0 License" "University of Illinois at Urbana-Champaign"
+        ;;
     *)
         fail "the program holds code of $package, and this check knows nothing of its license"
         ;;

@@ -1,0 +1,90 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
+# Checks the tarball of the WebAssembly program as a user of node or of
+# another WASI runtime would take it: its checksum, its one top directory
+# and members; the module: WebAssembly, importing only WASI preview 1
+# calls, and only those that its runner gives it, exporting its start and
+# its memory, and holding neither names nor the compiler's notes; the
+# notices of what it links in; and the dialogue, started with node and the
+# runner of the tarball, from another directory.
+#   check.sh build=DIR tests=TEST_BINARY
+# shellcheck source=../../tests/release/common.sh
+source "$(dirname "$0")/../../tests/release/common.sh"
+build='' tests=''
+named_values "$@"
+required build tests
+read_facts "$build"
+tarball=$build/$package_wasi
+name=${package_wasi%.tar.gz}
+[ ${#emulator[@]} -gt 0 ] || fail "the build names no node to run the program with"
+node=${emulator[0]}
+
+echo "== the checksum"
+(cd "$build" && sha256sum -c "$name.tar.gz.sha256")
+
+echo "== the members: owners, modes, paths"
+tar -tvzf "$tarball" > "$scratch/listing"
+awk '{ print $1, $2, $6 }' "$scratch/listing" > "$scratch/members"
+diff -u - "$scratch/members" <<LIST || fail "the tarball holds other files"
+drwxr-xr-x 0/0 $name/
+-rw-r--r-- 0/0 $name/CHANGELOG.md
+-rw-r--r-- 0/0 $name/LICENSE
+-rw-r--r-- 0/0 $name/README.md
+-rw-r--r-- 0/0 $name/THIRD-PARTY-NOTICES
+-rw-r--r-- 0/0 $name/absval.1
+-rw-r--r-- 0/0 $name/absval.mjs
+-rw-r--r-- 0/0 $name/absval.wasm
+drwxr-xr-x 0/0 $name/nl/
+-rw-r--r-- 0/0 $name/nl/absval.1
+LIST
+tar -xzf "$tarball" -C "$scratch"
+top=$scratch/$name
+cmp -s "$top/LICENSE" "$source_dir/LICENSE" || fail "LICENSE is not the project's"
+cmp -s "$top/absval.wasm" "$build/absval.wasm" || fail "absval.wasm is not the build's"
+
+echo "== the notices of what the program holds"
+"$release/notices.sh" map="$build/absval.map" notices="$top/THIRD-PARTY-NOTICES"
+
+echo "== the module"
+# What it imports and exports and its custom sections, and the calls that
+# the runner gives a program.
+"$node" --input-type=module - "$top/absval.wasm" "$top/absval.mjs" > "$scratch/module" <<'SCRIPT'
+import { readFileSync } from "node:fs";
+const [file, runner] = process.argv.slice(2);
+const module = new WebAssembly.Module(readFileSync(file));
+for (const { module: from, name, kind } of WebAssembly.Module.imports(module))
+	console.log(`import ${from} ${name} ${kind}`);
+for (const { name, kind } of WebAssembly.Module.exports(module))
+	console.log(`export ${name} ${kind}`);
+for (const section of ["name", "producers", "target_features", ".debug_info"])
+	if (WebAssembly.Module.customSections(module, section).length > 0)
+		console.log(`section ${section}`);
+// The runner's calls: its text up to its own imports defines wasiCalls.
+const text = readFileSync(runner, "utf8").replace(/^import .*$/gm, "");
+const calls = new Function(`${text.slice(0, text.indexOf("// absval under node"))}; return wasiCalls;`)();
+for (const call of Object.keys(calls(() => null, { args: [] })))
+	console.log(`gives ${call}`);
+SCRIPT
+cat "$scratch/module"
+sed -n 's/^gives //p' "$scratch/module" > "$scratch/given"
+[ -s "$scratch/given" ] || fail "absval.mjs gives the program no WASI call"
+while read -r kind from call what; do
+    case $kind in
+    import)
+        if [ "$from" != wasi_snapshot_preview1 ] || [ "$what" != function ]; then
+            fail "absval.wasm imports $from $call ($what), which is no WASI preview 1 call"
+        fi
+        grep -qx "$call" "$scratch/given" || fail "absval.wasm imports $call, which absval.mjs does not give"
+        ;;
+    section) fail "absval.wasm holds the custom section $from" ;;
+    esac
+done < "$scratch/module"
+grep -qx "export _start function" "$scratch/module" || fail "absval.wasm exports no _start, the start of a WASI command"
+grep -qx "export memory memory" "$scratch/module" || fail "absval.wasm exports no memory"
+echo "a WASI preview 1 command, of $(grep -c '^import' "$scratch/module") calls that the runner gives"
+
+echo "== the dialogue, with node and the tarball's runner"
+mkdir "$scratch/elsewhere"
+cd "$scratch/elsewhere"
+dialogue_tests "$tests" --program="$top/absval.mjs" "--launcher=$node"

@@ -1,0 +1,10 @@
+# SPDX-License-Identifier: MIT
+# The tarball of the WebAssembly program, for node or any WASI runtime.
+absval_package_kind(wasi
+    DESCRIPTION "WASI tarball"
+    GENERATOR TGZ
+    SYSTEM WASI
+    LINKING dynamic
+    TOOLS tar gzip
+    NEEDS node
+    DEBIAN_PACKAGES tar gzip nodejs)
