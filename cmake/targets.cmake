@@ -148,4 +148,4 @@ absval_target(wasm32-wasi
     # Each dialogue starts node, a tenth of a second.
     TIME_SCALE 3
     TEST_ARGS --random-cases=300
-    PACKAGES wasi)
+    PACKAGES wasi web)

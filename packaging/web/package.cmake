@@ -1,0 +1,79 @@
+# SPDX-License-Identifier: MIT
+# The web page, absval-VERSION-web.zip, in one folder: index.html; its
+# script, absval.js, which is the WASI calls that the program's hosts share
+# (src/wasi/preview1.js), the page's program and the page (web/page.js);
+# xterm.js and its style sheet, from npm (web/package-lock.json); the
+# license and the notices (install component web).  The page's program is
+# absval.wasm made able to wait for a typed line by binaryen's asyncify,
+# and stands in the script as text: a page opened from a file may read no
+# other file, and this one opens the same way from a file and from any
+# web server.
+find_program(ABSVAL_WASM_OPT wasm-opt)
+set(xterm ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm)
+if(NOT ABSVAL_WASM_OPT)
+    set(absval_package_off "its program is made with binaryen's wasm-opt (binaryen)")
+    return()
+endif()
+if(NOT EXISTS ${xterm}/package.json)
+    set(absval_package_off "its terminal, xterm.js, is taken from npm: npm ci --prefix web")
+    return()
+endif()
+set(name ${PROJECT_NAME}-${PROJECT_VERSION}-web)
+absval_fact(package_web ${name}.zip)
+set(web ${PROJECT_BINARY_DIR}/web)
+
+# The program, whose one read (fd_read) may return to the page and go on.
+set(asyncified ${PROJECT_BINARY_DIR}/absval-asyncify.wasm)
+add_custom_command(OUTPUT ${asyncified}
+    COMMAND ${ABSVAL_WASM_OPT} -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+        $<TARGET_FILE:absval> -o ${asyncified}
+    DEPENDS absval
+    COMMENT "Making the page's program, which waits for a line with asyncify" VERBATIM)
+set(script_parts ${PROJECT_SOURCE_DIR}/src/wasi/preview1.js ${PROJECT_SOURCE_DIR}/web/page.js)
+add_custom_command(OUTPUT ${web}/absval.js
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${asyncified} "-DINPUTS=${script_parts}" -DOUTPUT=${web}/absval.js
+        -P ${PROJECT_SOURCE_DIR}/cmake/scripts/page-script.cmake
+    DEPENDS ${asyncified} ${script_parts} ${PROJECT_SOURCE_DIR}/cmake/scripts/page-script.cmake
+    COMMENT "Writing the page's script" VERBATIM)
+
+# xterm.js as npm has it, less the line that names its source map, which
+# is not shipped.
+file(READ ${xterm}/package.json xterm_package)
+string(JSON xterm_version GET "${xterm_package}" version)
+string(JSON xterm_license GET "${xterm_package}" license)
+file(READ ${xterm}/lib/xterm.js text)
+string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" text "${text}")
+file(WRITE ${web}/xterm.js "${text}")
+configure_file(${xterm}/css/xterm.css ${web}/xterm.css COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html.in ${web}/index.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${web}/LICENSE.txt COPYONLY)
+# The notices: the program's, and xterm.js's license.
+file(READ ${xterm}/LICENSE xterm_license_text)
+file(WRITE ${web}/xterm-notice [[
+
+
+========================================================================
+xterm.js, the terminal of the page
+========================================================================
+
+]] "License: ${xterm_license}
+Version: ${xterm_version}, of the npm package @xterm/xterm
+In the page: xterm.js, less its last line, which names a source map that
+is not shipped, and xterm.css
+Source: the npm package @xterm/xterm, of version ${xterm_version}, which
+holds its source: npm pack @xterm/xterm@${xterm_version}
+
+--- Its license, from the package's LICENSE ---
+
+${xterm_license_text}")
+add_custom_command(OUTPUT ${web}/THIRD-PARTY-NOTICES.txt
+    COMMAND ${CMAKE_COMMAND} "-DINPUTS=${absval_notices};${web}/xterm-notice" -DOUTPUT=${web}/THIRD-PARTY-NOTICES.txt
+        -P ${PROJECT_SOURCE_DIR}/cmake/scripts/concatenate.cmake
+    DEPENDS ${absval_notices} ${web}/xterm-notice notices
+    COMMENT "Writing the page's notices" VERBATIM)
+add_custom_target(page ALL DEPENDS ${web}/absval.js ${web}/THIRD-PARTY-NOTICES.txt)
+
+install(FILES ${web}/index.html ${web}/absval.js ${web}/xterm.js ${web}/xterm.css ${web}/LICENSE.txt
+        ${web}/THIRD-PARTY-NOTICES.txt
+    DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
+set(CPACK_ABSVAL_WEB_NAME ${name})

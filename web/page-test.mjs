@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+//
+// The web page's test: a browser opens the page and a person's keys are
+// typed into its terminal; the rows of the terminal's screen are read
+// back, each with the blanks that the program wrote, and must be the
+// dialogue to the byte.  The output must be on the screen before each
+// read (the prompt before anything is typed), the pause must wait for
+// Enter, the page must end with the exit status and start the program
+// again from the keyboard, and nothing may be fetched from elsewhere.
+//   node page-test.mjs --browser=chromium|firefox --executable=PATH --url=URL [--screenshot=FILE]
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const options = Object.fromEntries(process.argv.slice(2).map((word) => {
+	const [, name, value] = /^--([a-z]+)=(.*)$/.exec(word) ?? ["", word, ""];
+	return [name, value];
+}));
+for (const name of ["browser", "executable", "url"])
+	if (!options[name])
+		throw new Error(`--${name}= is required`);
+
+const prompt = " geef de waarde van een reeel getal \n ";
+const pause = "type enter to continue";
+const ended = "Het programma is beëindigd met afsluitstatus 0.";
+// What is typed, and the screen after the number's line; waits: whether the
+// program then waits for Enter at the pause.  Backspace takes back the
+// character before it.
+const cases = [
+	{ typed: ["-3.2x", "Backspace", "5"], line: " -3.25", waits: true, screen: [
+		" de ingetikte waarde van x is : -3.250000 ",
+		" De absolute waarde is : 3.250000 ",
+		pause] },
+	// No number: the pause reads "a" and "b" and does not wait.
+	{ typed: ["abc"], line: " abc", waits: false, screen: [
+		" de ingetikte waarde van x is : nan ",
+		" De absolute waarde is : nan ",
+		pause] },
+	// The decimal comma ends the number; the pause reads "," and "5".
+	{ typed: ["2,5"], line: " 2,5", waits: false, screen: [
+		" de ingetikte waarde van x is : 2.000000 ",
+		" De absolute waarde is : 2.000000 ",
+		pause] },
+];
+
+// Limits for a slow machine: a fault shows as what was not there in time.
+const patience = 60_000;
+
+let failures = 0;
+function check(what, actual, expected) {
+	if (actual === expected)
+		return;
+	failures += 1;
+	console.log(`FAILED: ${what}\n  expected: ${JSON.stringify(expected)}\n  actual:   ${JSON.stringify(actual)}`);
+}
+
+// The screen, rows joined with line ends: each row up to its last cell
+// that was written, a written blank as a blank; no empty rows at the end.
+function screen(page) {
+	return page.evaluate(() => {
+		const buffer = window.absvalTerminal.buffer.active;
+		const rows = [];
+		for (let y = 0; y < buffer.length; y++) {
+			const line = buffer.getLine(y);
+			let row = "";
+			let written = 0;
+			for (let x = 0; x < line.length; x++) {
+				const chars = line.getCell(x).getChars();
+				row += chars === "" ? " " : chars;
+				if (chars !== "")
+					written = row.length;
+			}
+			rows.push(row.slice(0, written));
+		}
+		while (rows.length > 0 && rows[rows.length - 1] === "")
+			rows.pop();
+		return rows.join("\n");
+	});
+}
+const statusText = (page) => page.$eval("#status", (element) => element.textContent);
+
+// Waits until <test> of the page holds, or fails saying <what>.
+async function until(page, what, test) {
+	const start = Date.now();
+	while (!(await test())) {
+		if (Date.now() - start > patience)
+			throw new Error(`${what}, after ${patience / 1000} s; the screen:\n${await screen(page)}`);
+		await new Promise((resolve) => setTimeout(resolve, 50));
+	}
+}
+
+async function type(page, keys) {
+	for (const key of keys) {
+		if (key === "Backspace" || key === "Enter")
+			await page.keyboard.press(key);
+		else
+			await page.keyboard.type(key);
+	}
+}
+
+// One dialogue, from the prompt to the end.
+async function dialogue(page, { typed, line, waits, screen: rows }, screenshot) {
+	// The program's output is on the screen before it reads.
+	await until(page, "the prompt was not shown before anything was typed",
+		async () => (await screen(page)).includes("\n"));
+	check("the prompt", await screen(page), prompt);
+	await type(page, typed);
+	await until(page, `the typed ${JSON.stringify(line)} was not shown`,
+		async () => (await screen(page)).endsWith(`\n${line}`));
+	await page.keyboard.press("Enter");
+	const expected = [prompt.split("\n")[0], line, ...rows].join("\n");
+	await until(page, "the results were not shown", async () => (await screen(page)).startsWith(expected));
+	if (waits) {
+		// The pause waits: no end before Enter.
+		await new Promise((resolve) => setTimeout(resolve, 1500));
+		check("the status while the program waits at the pause", await statusText(page), "");
+		await page.keyboard.press("Enter");
+	}
+	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+	check(`the screen of the dialogue ${JSON.stringify(typed)}`, await screen(page), expected);
+	if (screenshot)
+		await page.screenshot({ path: screenshot });
+}
+
+const profile = mkdtempSync(join(tmpdir(), "absval-browser-"));
+const root = process.getuid?.() === 0;
+const browser = await puppeteer.launch({
+	browser: options.browser === "firefox" ? "firefox" : "chrome",
+	executablePath: options.executable,
+	headless: true,
+	userDataDir: profile,
+	args: options.browser === "firefox" ? [] : [
+		"--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+		"--disable-component-update", "--disable-sync", ...(root ? ["--no-sandbox"] : [])],
+	protocolTimeout: 180_000,
+});
+try {
+	const page = await browser.newPage();
+	await page.setViewport({ width: 900, height: 700 });
+	const origin = new URL(options.url).origin;
+	page.on("pageerror", (error) => {
+		failures += 1;
+		console.log(`FAILED: the page's script: ${error.message}`);
+	});
+	page.on("request", (request) => {
+		const url = new URL(request.url());
+		if (!(url.protocol === "file:" || url.protocol === "data:" || url.origin === origin)) {
+			failures += 1;
+			console.log(`FAILED: the page fetched ${request.url()}`);
+		}
+	});
+	for (const [i, one] of cases.entries()) {
+		await page.goto(options.url, { waitUntil: "load", timeout: patience });
+		check("the page's language", await page.$eval("html", (element) => element.lang), "nl");
+		check("the terminal's screen reader mode", await page.evaluate(() => window.absvalTerminal.options.screenReaderMode), true);
+		await dialogue(page, one, i === 0 ? options.screenshot : "");
+		console.log(`passed: the dialogue ${JSON.stringify(one.typed)}`);
+	}
+	// Started again from the keyboard: the button has the focus.
+	check("what has the focus after the end", await page.evaluate(() => document.activeElement.id), "again");
+	await page.keyboard.press("Enter");
+	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+	await dialogue(page, cases[0], "");
+	console.log("passed: started again with Enter on its button, and the dialogue once more");
+} finally {
+	await browser.close();
+	rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures === 0 ? `${options.browser}: every check passed` : `${options.browser}: ${failures} failed`);
+process.exitCode = failures === 0 ? 0 : 1;

@@ -1,0 +1,145 @@
+
+// The page: absval's dialogue in a terminal (xterm.js), as a console runs
+// it.  The terminal edits a line as a console does (typed characters are
+// shown, Backspace takes the last one back, Enter hands the line to the
+// program, Ctrl-D at the start of a line ends the input), and the program
+// waits for a line where it reads: binaryen's asyncify, with which the
+// page's program is built, lets a WASI call return to the page and the
+// program go on where it was once the line is there.  A worker that
+// waits on a SharedArrayBuffer would need headers that a page opened from
+// a file, or from a plain web server, does not get.
+// absvalProgram, the page's program, stands before this part.
+
+const program = new WebAssembly.Module(Uint8Array.from(absvalProgram.match(/../g), (byte) => parseInt(byte, 16)));
+const status = document.getElementById("status");
+const again = document.getElementById("again");
+const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72 });
+terminal.open(document.getElementById("terminal"));
+// The page's test reads the rows of the screen from here.
+window.absvalTerminal = terminal;
+
+// The console's line: what is typed, and the lines handed on and not yet read.
+const input = {
+	line: "",
+	ready: [], // Uint8Array each: a line with its end, or an empty one at Ctrl-D
+	waiting: null, // what a read that waits calls when a line is ready
+	running: false,
+	hand(bytes) {
+		this.ready.push(bytes);
+		this.waiting?.();
+		this.waiting = null;
+	},
+	type(data) {
+		for (const character of data) {
+			if (!this.running)
+				return;
+			if (character === "\r") {
+				terminal.write("\r\n");
+				this.hand(new TextEncoder().encode(`${this.line}\n`));
+				this.line = "";
+			} else if (character === "\x7f" || character === "\b") {
+				if (this.line !== "") {
+					this.line = Array.from(this.line).slice(0, -1).join("");
+					terminal.write("\b \b");
+				}
+			} else if (character === "\x04") {
+				if (this.line === "")
+					this.hand(new Uint8Array());
+			} else if (character >= " ") {
+				this.line += character;
+				terminal.write(character);
+			}
+		}
+	},
+	// At most length bytes of the first line ready, or null where none is.
+	take(length) {
+		const first = this.ready[0];
+		if (first === undefined)
+			return null;
+		if (first.length <= length) {
+			this.ready.shift();
+			return first;
+		}
+		this.ready[0] = first.subarray(length);
+		return first.subarray(0, length);
+	},
+};
+terminal.onData((data) => input.type(data));
+
+// Runs the program once; resolves to its exit status.
+async function run() {
+	let instance;
+	let exports;
+	let data; // asyncify's record of the program's stack while it waits
+	let waits = null; // the promise of a line that the program waits for
+	let rewinding = false;
+	const io = {
+		args: ["absval"],
+		read(fd, length) {
+			if (fd !== 0)
+				return WASI_ERRNO.BADF;
+			if (rewinding) {
+				exports.asyncify_stop_rewind();
+				rewinding = false;
+			}
+			const bytes = input.take(length);
+			if (bytes !== null)
+				return bytes;
+			waits = new Promise((resolve) => { input.waiting = resolve; });
+			new DataView(exports.memory.buffer).setUint32(data, data + 8, true);
+			exports.asyncify_start_unwind(data);
+			return null;
+		},
+		write(fd, bytes) {
+			if (fd !== 1 && fd !== 2)
+				return -WASI_ERRNO.BADF;
+			terminal.write(bytes);
+			return bytes.length;
+		},
+		// A console: its lines are written as they end.
+		filetype: (fd) => (fd <= 2 ? WASI_FILETYPE.CHARACTER_DEVICE : null),
+	};
+	instance = new WebAssembly.Instance(program, wasiImports(program, () => instance.exports.memory, io));
+	exports = instance.exports;
+	// A page of memory of its own for the record, beyond the program's.
+	data = exports.memory.grow(1) * 65536;
+	new DataView(exports.memory.buffer).setUint32(data + 4, data + 65536, true);
+	for (;;) {
+		try {
+			exports._start();
+		} catch (error) {
+			if (error instanceof WasiExit)
+				return error.status;
+			throw error;
+		}
+		if (waits === null)
+			return 0;
+		exports.asyncify_stop_unwind();
+		await waits;
+		waits = null;
+		exports.asyncify_start_rewind(data);
+		rewinding = true;
+	}
+}
+
+async function start() {
+	again.hidden = true;
+	status.textContent = "";
+	terminal.reset();
+	input.line = "";
+	input.ready = [];
+	input.running = true;
+	terminal.focus();
+	const code = await run();
+	input.running = false;
+	// The end of the input or the pause leaves no line end; the terminal
+	// knows once it has read all that the program wrote.
+	await new Promise((resolve) => terminal.write("", resolve));
+	if (terminal.buffer.active.cursorX !== 0)
+		terminal.write("\r\n");
+	status.textContent = `Het programma is beëindigd met afsluitstatus ${code}.`;
+	again.hidden = false;
+	again.focus();
+}
+again.addEventListener("click", start);
+start();
