@@ -74,6 +74,12 @@ if [ $list = yes ]; then
     exit 0
 fi
 install_missing "${packages[@]}"
+# npm, with which the web page's parts are installed (npm ci --prefix web),
+# comes with Debian's nodejs as a package of its own, and inside the
+# nodejs of other sources, which conflict with Debian's npm package.
+if [ $release_checks = yes ] && ! command -v npm > /dev/null; then
+    install_missing npm
+fi
 # A Dutch locale, in which the program must still write the decimal point.
 locales=$(locale -a)
 grep -qx 'nl_NL\.utf8' <<< "$locales" || localedef -i nl_NL -c -f UTF-8 nl_NL.UTF-8

@@ -15,6 +15,7 @@ build='' tests=''
 named_values "$@"
 required build tests
 read_facts "$build"
+[ -n "${package_web:-}" ] || fail "the build of $target made no web page; its configure says why"
 zip=$build/$package_web
 name=${package_web%.zip}
 node=${emulator[0]}
