@@ -129,7 +129,7 @@ other_targets_untouched() {
         if grep -v '=$' "$scratch/cache-flags"; then fail "$cache takes the host's flags"; fi
         builds=$((builds + 1))
     done
-    for program in "$build"/targets/*/absval "$build"/targets/*/absval.exe; do
+    for program in "$build"/targets/*/absval "$build"/targets/*/absval.exe "$build"/targets/*/absval.wasm; do
         [ -e "$program" ] || continue
         cmp "$program" "$tested/${program#"$build"/targets/}" || fail "$program is not the tested program"
         same=$((same + 1))
@@ -166,9 +166,22 @@ configure_presets() {
 packages_of() {
     local source=$1 tree=$2 zone=$3 log=$4 dist_preset=$5
     shift 5
-    [ -e "$tree" ] || git clone -q "$source" "$tree"
+    if [ ! -e "$tree" ]; then
+        git clone -q "$source" "$tree"
+        npm_packages "$source" "$tree"
+    fi
     TZ=$zone "$release/preset_packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${@/#/pair=}" \
         > "$log" 2>&1 || { cat "$log"; fail "the packages of $tree could not be made"; }
+}
+
+# Gives TREE, a clone of SOURCE or its unpacked source tarball, the npm
+# packages that the web page is made with, as npm ci installed them in
+# SOURCE from web/package-lock.json (where a rebuilder runs
+# `npm ci --prefix web`); the checks fetch nothing.
+#   npm_packages SOURCE TREE
+npm_packages() {
+    [ -d "$1/web/node_modules" ] || fail "$1 has no npm packages for the web page: npm ci --prefix $1/web"
+    cp -a "$1/web/node_modules" "$2/web/"
 }
 
 # Makes the packages of the Windows build BUILD again, with cpack, in OUT,

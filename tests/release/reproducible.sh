@@ -60,9 +60,11 @@ without_git=("${namespace[@]}" bash -euo pipefail -c '
 
 # The files compared: the programs, and every file that has a checksum,
 # by its checksum; reprotest also keeps the source tarball.
-compared="build/*/absval build/*/absval.exe build/*/*.sha256 $tarball"
+programs="build/*/absval build/*/absval.exe build/*/absval.wasm"
+compared="$programs build/*/*.sha256 $tarball"
 artifacts() { # tree
-    (cd "$1" && for file in build/*/absval build/*/absval.exe build/*/*.sha256; do
+    # shellcheck disable=SC2086 # the patterns
+    (cd "$1" && for file in $programs build/*/*.sha256; do
         if [ -e "$file" ]; then echo "$file"; fi
     done) | sort -u
 }
@@ -74,6 +76,7 @@ explain() { # A B
 }
 
 git clone -q "$source" "$work/clone"
+npm_packages "$source" "$work/clone"
 # The source tarball, as the dist target makes it, for the native suite,
 # which runs there from now on beside the builds; the first build's must
 # be the same.
@@ -81,6 +84,7 @@ cmake -DGIT="$(command -v git)" -DGZIP="$(command -v gzip)" -DSOURCE="$work/clon
     -DOUTPUT="$work" -P "$work/clone/cmake/scripts/dist.cmake"
 tree=$unpacked/absval-$version
 tar -xzf "$work/absval-$version.tar.gz" -C "$unpacked"
+npm_packages "$source" "$tree"
 # Its files older than the commit, as those of a checkout made long ago
 # are, which reprotest does not vary: no package may take a file's time.
 find "$tree" -exec touch -h -d @946684800 {} +
