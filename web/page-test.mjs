@@ -125,7 +125,13 @@ async function dialogue(page, { typed, line, waits, screen: rows }, screenshot) 
 
 const profile = mkdtempSync(join(tmpdir(), "absval-browser-"));
 const root = process.getuid?.() === 0;
+// Chromium makes the socket by which a second start finds the first in a
+// folder of TMPDIR, and a socket's path may be 107 bytes at most, which a
+// scratch folder deep in a build tree passes: it is made in the profile,
+// the browser's working folder, by a path relative to it.
+process.chdir(profile);
 const browser = await puppeteer.launch({
+	env: { ...process.env, TMPDIR: "." },
 	browser: options.browser === "firefox" ? "firefox" : "chrome",
 	executablePath: options.executable,
 	headless: true,
