@@ -8,10 +8,7 @@
 // Enter, the page must end with the exit status and start the program
 // again from the keyboard, and nothing may be fetched from elsewhere.
 //   node page-test.mjs --browser=chromium|firefox --executable=PATH --url=URL [--screenshot=FILE]
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import puppeteer from "puppeteer-core";
+import { launch, screen } from "./browser.mjs";
 
 const options = Object.fromEntries(process.argv.slice(2).map((word) => {
 	const [, name, value] = /^--([a-z]+)=(.*)$/.exec(word) ?? ["", word, ""];
@@ -55,29 +52,6 @@ function check(what, actual, expected) {
 	console.log(`FAILED: ${what}\n  expected: ${JSON.stringify(expected)}\n  actual:   ${JSON.stringify(actual)}`);
 }
 
-// The screen, rows joined with line ends: each row up to its last cell
-// that was written, a written blank as a blank; no empty rows at the end.
-function screen(page) {
-	return page.evaluate(() => {
-		const buffer = window.absvalTerminal.buffer.active;
-		const rows = [];
-		for (let y = 0; y < buffer.length; y++) {
-			const line = buffer.getLine(y);
-			let row = "";
-			let written = 0;
-			for (let x = 0; x < line.length; x++) {
-				const chars = line.getCell(x).getChars();
-				row += chars === "" ? " " : chars;
-				if (chars !== "")
-					written = row.length;
-			}
-			rows.push(row.slice(0, written));
-		}
-		while (rows.length > 0 && rows[rows.length - 1] === "")
-			rows.pop();
-		return rows.join("\n");
-	});
-}
 const statusText = (page) => page.$eval("#status", (element) => element.textContent);
 
 // Waits until <test> of the page holds, or fails saying <what>.
@@ -110,7 +84,9 @@ async function dialogue(page, { typed, line, waits, screen: rows }, screenshot) 
 		async () => (await screen(page)).endsWith(`\n${line}`));
 	await page.keyboard.press("Enter");
 	const expected = [prompt.split("\n")[0], line, ...rows].join("\n");
-	await until(page, "the results were not shown", async () => (await screen(page)).startsWith(expected));
+	await until(page, "the results were not shown",
+		async () => (await screen(page)).split("\n").length >= expected.split("\n").length);
+	check(`the results of ${JSON.stringify(typed)}`, await screen(page), expected);
 	if (waits) {
 		// The pause waits: no end before Enter.
 		await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -123,24 +99,7 @@ async function dialogue(page, { typed, line, waits, screen: rows }, screenshot) 
 		await page.screenshot({ path: screenshot });
 }
 
-const profile = mkdtempSync(join(tmpdir(), "absval-browser-"));
-const root = process.getuid?.() === 0;
-// Chromium makes the socket by which a second start finds the first in a
-// folder of TMPDIR, and a socket's path may be 107 bytes at most, which a
-// scratch folder deep in a build tree passes: it is made in the profile,
-// the browser's working folder, by a path relative to it.
-process.chdir(profile);
-const browser = await puppeteer.launch({
-	env: { ...process.env, TMPDIR: "." },
-	browser: options.browser === "firefox" ? "firefox" : "chrome",
-	executablePath: options.executable,
-	headless: true,
-	userDataDir: profile,
-	args: options.browser === "firefox" ? [] : [
-		"--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-		"--disable-component-update", "--disable-sync", ...(root ? ["--no-sandbox"] : [])],
-	protocolTimeout: 180_000,
-});
+const browser = await launch(options.browser, options.executable);
 try {
 	const page = await browser.newPage();
 	await page.setViewport({ width: 900, height: 700 });
@@ -160,18 +119,19 @@ try {
 		await page.goto(options.url, { waitUntil: "load", timeout: patience });
 		check("the page's language", await page.$eval("html", (element) => element.lang), "nl");
 		check("the terminal's screen reader mode", await page.evaluate(() => window.absvalTerminal.options.screenReaderMode), true);
+		const before = failures;
 		await dialogue(page, one, i === 0 ? options.screenshot : "");
-		console.log(`passed: the dialogue ${JSON.stringify(one.typed)}`);
+		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.typed)}`);
 	}
 	// Started again from the keyboard: the button has the focus.
 	check("what has the focus after the end", await page.evaluate(() => document.activeElement.id), "again");
 	await page.keyboard.press("Enter");
 	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+	const before = failures;
 	await dialogue(page, cases[0], "");
-	console.log("passed: started again with Enter on its button, and the dialogue once more");
+	console.log(`${failures === before ? "passed" : "failed"}: started again with Enter on its button, and the dialogue once more`);
 } finally {
 	await browser.close();
-	rmSync(profile, { recursive: true, force: true });
 }
 console.log(failures === 0 ? `${options.browser}: every check passed` : `${options.browser}: ${failures} failed`);
 process.exitCode = failures === 0 ? 0 : 1;
