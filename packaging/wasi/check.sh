@@ -7,7 +7,8 @@
 # calls, and only those that its runner gives it, exporting its start and
 # its memory, and holding neither names nor the compiler's notes; the
 # notices of what it links in; and the dialogue, started with node and the
-# runner of the tarball, from another directory.
+# runner of the tarball, from another directory, also where its standard
+# input was left non-blocking.
 #   check.sh build=DIR tests=TEST_BINARY
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
@@ -88,3 +89,27 @@ echo "== the dialogue, with node and the tarball's runner"
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
 dialogue_tests "$tests" --program="$top/absval.mjs" "--launcher=$node"
+
+# A pipe that a parent or the program before it in a pipeline left
+# non-blocking still waits for each line: the dialogue is the one it
+# shows on a pipe that blocks.
+echo "== standard input left non-blocking, with nothing there yet"
+python3 - "$node" "$top/absval.mjs" > "$scratch/non-blocking" <<'SCRIPT'
+import os, subprocess, sys, time
+read_end, write_end = os.pipe()
+os.set_blocking(read_end, False)
+program = subprocess.Popen(sys.argv[1:], stdin=read_end, stdout=subprocess.PIPE)
+os.close(read_end)
+for typed in (b"2.5\n", b"\n"):
+    time.sleep(1)
+    if program.poll() is not None:
+        sys.exit(f"the program ended before {typed!r} was typed")
+    os.write(write_end, typed)
+os.close(write_end)
+out, _ = program.communicate(timeout=600)
+sys.stdout.buffer.write(out)
+sys.exit(program.returncode)
+SCRIPT
+printf '2.5\n\n' | "$node" "$top/absval.mjs" > "$scratch/blocking"
+cmp "$scratch/blocking" "$scratch/non-blocking" || fail "the dialogue on a non-blocking pipe is another"
+echo "the same dialogue as on a pipe that blocks"

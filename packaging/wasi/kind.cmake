@@ -6,5 +6,5 @@ absval_package_kind(wasi
     SYSTEM WASI
     LINKING dynamic
     TOOLS tar gzip
-    NEEDS node
-    DEBIAN_PACKAGES tar gzip nodejs)
+    NEEDS node python3
+    DEBIAN_PACKAGES tar gzip nodejs python3)

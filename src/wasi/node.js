@@ -8,11 +8,7 @@ import { fstatSync, readFileSync, readSync, writeSync } from "node:fs";
 const pause = new Int32Array(new SharedArrayBuffer(4));
 // Waits a moment, without a busy loop, where a non-blocking descriptor has
 // no data or no room yet.
-function later(error) {
-	if (error.code !== "EAGAIN")
-		throw error;
-	Atomics.wait(pause, 0, 0, 10);
-}
+const later = () => Atomics.wait(pause, 0, 0, 10);
 const errors = { EBADF: WASI_ERRNO.BADF, EPIPE: WASI_ERRNO.PIPE, EFBIG: WASI_ERRNO.FBIG };
 const errno = (error) => errors[error.code] ?? WASI_ERRNO.IO;
 
@@ -24,11 +20,9 @@ const io = {
 			try {
 				return buffer.subarray(0, readSync(fd, buffer, 0, length, null));
 			} catch (error) {
-				try {
-					later(error);
-				} catch (other) {
-					return errno(other);
-				}
+				if (error.code !== "EAGAIN")
+					return errno(error);
+				later();
 			}
 		}
 	},
@@ -38,11 +32,9 @@ const io = {
 			try {
 				done += writeSync(fd, bytes, done, bytes.length - done);
 			} catch (error) {
-				try {
-					later(error);
-				} catch (other) {
-					return done > 0 ? done : -errno(other);
-				}
+				if (error.code !== "EAGAIN")
+					return done > 0 ? done : -errno(error);
+				later();
 			}
 		}
 		return done;
