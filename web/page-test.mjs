@@ -21,23 +21,31 @@ for (const name of ["browser", "executable", "url"])
 const prompt = " geef de waarde van een reeel getal \n ";
 const pause = "type enter to continue";
 const ended = "Het programma is beëindigd met afsluitstatus 0.";
-// What is typed, and the screen after the number's line; waits: whether the
-// program then waits for Enter at the pause.  Backspace takes back the
-// character before it.
+// The keys typed, the screen they give, and whether the program then
+// waits for Enter at the pause.  Backspace takes back the character
+// before it; Ctrl-D at the start of a line ends the input.
 const cases = [
-	{ typed: ["-3.2x", "Backspace", "5"], line: " -3.25", waits: true, screen: [
+	{ keys: ["-3.2x", "Backspace", "5", "Enter"], waits: true, screen: [
+		" -3.25",
 		" de ingetikte waarde van x is : -3.250000 ",
 		" De absolute waarde is : 3.250000 ",
 		pause] },
 	// No number: the pause reads "a" and "b" and does not wait.
-	{ typed: ["abc"], line: " abc", waits: false, screen: [
+	{ keys: ["abc", "Enter"], waits: false, screen: [
+		" abc",
 		" de ingetikte waarde van x is : nan ",
 		" De absolute waarde is : nan ",
 		pause] },
 	// The decimal comma ends the number; the pause reads "," and "5".
-	{ typed: ["2,5"], line: " 2,5", waits: false, screen: [
+	{ keys: ["2,5", "Enter"], waits: false, screen: [
+		" 2,5",
 		" de ingetikte waarde van x is : 2.000000 ",
 		" De absolute waarde is : 2.000000 ",
+		pause] },
+	// The end of the input, on the line of the prompt.
+	{ keys: ["Control+D"], waits: false, screen: [
+		"  de ingetikte waarde van x is : nan ",
+		" De absolute waarde is : nan ",
 		pause] },
 ];
 
@@ -66,27 +74,29 @@ async function until(page, what, test) {
 
 async function type(page, keys) {
 	for (const key of keys) {
-		if (key === "Backspace" || key === "Enter")
+		if (key === "Control+D") {
+			await page.keyboard.down("Control");
+			await page.keyboard.press("d");
+			await page.keyboard.up("Control");
+		} else if (key === "Backspace" || key === "Enter") {
 			await page.keyboard.press(key);
-		else
+		} else {
 			await page.keyboard.type(key);
+		}
 	}
 }
 
 // One dialogue, from the prompt to the end.
-async function dialogue(page, { typed, line, waits, screen: rows }, screenshot) {
+async function dialogue(page, { keys, waits, screen: rows }, screenshot) {
 	// The program's output is on the screen before it reads.
 	await until(page, "the prompt was not shown before anything was typed",
 		async () => (await screen(page)).includes("\n"));
 	check("the prompt", await screen(page), prompt);
-	await type(page, typed);
-	await until(page, `the typed ${JSON.stringify(line)} was not shown`,
-		async () => (await screen(page)).endsWith(`\n${line}`));
-	await page.keyboard.press("Enter");
-	const expected = [prompt.split("\n")[0], line, ...rows].join("\n");
+	await type(page, keys);
+	const expected = [prompt.split("\n")[0], ...rows].join("\n");
 	await until(page, "the results were not shown",
 		async () => (await screen(page)).split("\n").length >= expected.split("\n").length);
-	check(`the results of ${JSON.stringify(typed)}`, await screen(page), expected);
+	check(`the results of ${JSON.stringify(keys)}`, await screen(page), expected);
 	if (waits) {
 		// The pause waits: no end before Enter.
 		await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -94,7 +104,7 @@ async function dialogue(page, { typed, line, waits, screen: rows }, screenshot) 
 		await page.keyboard.press("Enter");
 	}
 	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
-	check(`the screen of the dialogue ${JSON.stringify(typed)}`, await screen(page), expected);
+	check(`the screen of the dialogue ${JSON.stringify(keys)}`, await screen(page), expected);
 	if (screenshot)
 		await page.screenshot({ path: screenshot });
 }
@@ -121,7 +131,7 @@ try {
 		check("the terminal's screen reader mode", await page.evaluate(() => window.absvalTerminal.options.screenReaderMode), true);
 		const before = failures;
 		await dialogue(page, one, i === 0 ? options.screenshot : "");
-		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.typed)}`);
+		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.keys)}`);
 	}
 	// Started again from the keyboard: the button has the focus.
 	check("what has the focus after the end", await page.evaluate(() => document.activeElement.id), "again");

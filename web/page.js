@@ -130,14 +130,20 @@ async function start() {
 	input.ready = [];
 	input.running = true;
 	terminal.focus();
-	const code = await run();
+	let ended;
+	try {
+		ended = `Het programma is beëindigd met afsluitstatus ${await run()}.`;
+	} catch (error) {
+		// A fault of the page or of the program (a trap) is said, not hidden.
+		ended = `Het programma is afgebroken: ${error.message}`;
+	}
 	input.running = false;
 	// The end of the input or the pause leaves no line end; the terminal
 	// knows once it has read all that the program wrote.
 	await new Promise((resolve) => terminal.write("", resolve));
 	if (terminal.buffer.active.cursorX !== 0)
 		terminal.write("\r\n");
-	status.textContent = `Het programma is beëindigd met afsluitstatus ${code}.`;
+	status.textContent = ended;
 	again.hidden = false;
 	again.focus();
 }
