@@ -37,7 +37,9 @@ add_custom_command(OUTPUT ${web}/absval.js
     COMMENT "Writing the page's script" VERBATIM)
 
 # xterm.js as npm has it, less the line that names its source map, which
-# is not shipped.
+# is not shipped; another npm ci configures the build again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${xterm}/package.json ${xterm}/lib/xterm.js ${xterm}/LICENSE)
 file(READ ${xterm}/package.json xterm_package)
 string(JSON xterm_version GET "${xterm_package}" version)
 string(JSON xterm_license GET "${xterm_package}" license)

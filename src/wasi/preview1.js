@@ -12,8 +12,8 @@
 //                        the host suspends the program until input comes
 //   io.write(fd, bytes)  the count written, or minus an error number
 //   io.filetype(fd)      the WASI file type of fd
-// proc_exit throws a WasiExit with the status.  A call the program does
-// not make answers ENOSYS.
+// proc_exit throws a WasiExit with the status.  Any other call that the
+// program imports answers ENOSYS.
 "use strict";
 
 class WasiExit extends Error {
