@@ -9,20 +9,20 @@ import { execFileSync } from "node:child_process";
 import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { launch, screen } from "./browser.mjs";
+import { launch, options, screen } from "./browser.mjs";
 
-const options = Object.fromEntries(process.argv.slice(2).map((word) => word.replace(/^--/, "").split(/=(.*)/s)));
-const runs = Number(options.runs ?? 20);
+const given = options("build", "native", "chromium");
+const runs = Number(given.runs ?? 20);
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const zip = readdirSync(options.build).find((name) => name.endsWith("-web.zip"));
+const zip = readdirSync(given.build).find((name) => name.endsWith("-web.zip"));
 if (!zip)
-	throw new Error(`${options.build} holds no page's zip: cpack --preset wasm32-wasi-web`);
-console.log(`${zip}: ${(statSync(join(options.build, zip)).size / 1024).toFixed(0)} KB`);
+	throw new Error(`${given.build} holds no page's zip: cpack --preset wasm32-wasi-web`);
+console.log(`${zip}: ${(statSync(join(given.build, zip)).size / 1024).toFixed(0)} KB`);
 
-const browser = await launch("chromium", options.chromium);
+const browser = await launch("chromium", given.chromium);
 try {
 	const page = await browser.newPage();
-	const url = pathToFileURL(join(options.build, "web", "index.html")).href;
+	const url = pathToFileURL(join(given.build, "web", "index.html")).href;
 	const times = [];
 	for (let i = 0; i < runs; i++) {
 		const start = performance.now();
@@ -42,6 +42,6 @@ function dialogue(command, args) {
 	execFileSync(command, args, { input: "2.5\n\n", stdio: ["pipe", "ignore", "inherit"] });
 	return performance.now() - start;
 }
-const wasm = median(Array.from({ length: runs }, () => dialogue(process.execPath, [join(options.build, "absval.mjs")])));
-const native = median(Array.from({ length: runs }, () => dialogue(options.native, [])));
+const wasm = median(Array.from({ length: runs }, () => dialogue(process.execPath, [join(given.build, "absval.mjs")])));
+const native = median(Array.from({ length: runs }, () => dialogue(given.native, [])));
 console.log(`one dialogue: ${wasm.toFixed(1)} ms under node, ${native.toFixed(1)} ms native: ${(wasm / native).toFixed(0)} times as long (medians of ${runs})`);

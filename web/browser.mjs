@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: MIT
 //
-// What the page's test and its benchmark share: a headless browser, and
-// the screen of the page's terminal as it shows it.
+// What the page's test and its benchmark share: their --name=value words,
+// a headless browser, and the screen of the page's terminal as it shows it.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
+
+// The words --name=value of the command line, by name; each of <required>
+// must be given.
+export function options(...required) {
+	const given = Object.fromEntries(process.argv.slice(2).map((word) => {
+		const [, name, value] = /^--([a-z]+)=(.*)$/s.exec(word) ?? ["", word, ""];
+		return [name, value];
+	}));
+	for (const name of required)
+		if (!given[name])
+			throw new Error(`--${name}= is required`);
+	return given;
+}
 
 // Starts <name>, chromium or firefox, from the program <executable>, with
 // a profile of its own that close() removes.

@@ -8,15 +8,9 @@
 // Enter, the page must end with the exit status and start the program
 // again from the keyboard, and nothing may be fetched from elsewhere.
 //   node page-test.mjs --browser=chromium|firefox --executable=PATH --url=URL [--screenshot=FILE]
-import { launch, screen } from "./browser.mjs";
+import { launch, options, screen } from "./browser.mjs";
 
-const options = Object.fromEntries(process.argv.slice(2).map((word) => {
-	const [, name, value] = /^--([a-z]+)=(.*)$/.exec(word) ?? ["", word, ""];
-	return [name, value];
-}));
-for (const name of ["browser", "executable", "url"])
-	if (!options[name])
-		throw new Error(`--${name}= is required`);
+const { browser: name, executable, url, screenshot } = options("browser", "executable", "url");
 
 const prompt = " geef de waarde van een reeel getal \n ";
 const pause = "type enter to continue";
@@ -109,28 +103,28 @@ async function dialogue(page, { keys, waits, screen: rows }, screenshot) {
 		await page.screenshot({ path: screenshot });
 }
 
-const browser = await launch(options.browser, options.executable);
+const browser = await launch(name, executable);
 try {
 	const page = await browser.newPage();
 	await page.setViewport({ width: 900, height: 700 });
-	const origin = new URL(options.url).origin;
+	const origin = new URL(url).origin;
 	page.on("pageerror", (error) => {
 		failures += 1;
 		console.log(`FAILED: the page's script: ${error.message}`);
 	});
 	page.on("request", (request) => {
-		const url = new URL(request.url());
-		if (!(url.protocol === "file:" || url.protocol === "data:" || url.origin === origin)) {
+		const fetched = new URL(request.url());
+		if (!(fetched.protocol === "file:" || fetched.protocol === "data:" || fetched.origin === origin)) {
 			failures += 1;
 			console.log(`FAILED: the page fetched ${request.url()}`);
 		}
 	});
 	for (const [i, one] of cases.entries()) {
-		await page.goto(options.url, { waitUntil: "load", timeout: patience });
+		await page.goto(url, { waitUntil: "load", timeout: patience });
 		check("the page's language", await page.$eval("html", (element) => element.lang), "nl");
 		check("the terminal's screen reader mode", await page.evaluate(() => window.absvalTerminal.options.screenReaderMode), true);
 		const before = failures;
-		await dialogue(page, one, i === 0 ? options.screenshot : "");
+		await dialogue(page, one, i === 0 ? screenshot : "");
 		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.keys)}`);
 	}
 	// Started again from the keyboard: the button has the focus.
@@ -143,5 +137,5 @@ try {
 } finally {
 	await browser.close();
 }
-console.log(failures === 0 ? `${options.browser}: every check passed` : `${options.browser}: ${failures} failed`);
+console.log(failures === 0 ? `${name}: every check passed` : `${name}: ${failures} failed`);
 process.exitCode = failures === 0 ? 0 : 1;

@@ -41,9 +41,7 @@ for field in "Package: absval" "Version: $version" "Architecture: $arch" \
 done
 
 echo "== the contents: owners, modes, paths"
-dpkg-deb --contents "$deb" > "$scratch/listing"
-awk '{ print $1, $2, $6 }' "$scratch/listing" > "$scratch/contents"
-diff -u - "$scratch/contents" <<'LIST' || fail "the package holds other files"
+archive_holds "$deb" <<'LIST'
 drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/absval

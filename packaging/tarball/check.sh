@@ -26,9 +26,7 @@ echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.tar.gz.sha256")
 
 echo "== the members: owners, modes, paths"
-tar -tvzf "$tarball" > "$scratch/listing"
-awk '{ print $1, $2, $6 }' "$scratch/listing" > "$scratch/members"
-diff -u - "$scratch/members" <<LIST || fail "the tarball holds other files"
+archive_holds "$tarball" <<LIST
 drwxr-xr-x 0/0 $name/
 -rw-r--r-- 0/0 $name/CHANGELOG.md
 -rw-r--r-- 0/0 $name/LICENSE

@@ -25,9 +25,7 @@ echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.tar.gz.sha256")
 
 echo "== the members: owners, modes, paths"
-tar -tvzf "$tarball" > "$scratch/listing"
-awk '{ print $1, $2, $6 }' "$scratch/listing" > "$scratch/members"
-diff -u - "$scratch/members" <<LIST || fail "the tarball holds other files"
+archive_holds "$tarball" <<LIST
 drwxr-xr-x 0/0 $name/
 -rw-r--r-- 0/0 $name/CHANGELOG.md
 -rw-r--r-- 0/0 $name/LICENSE
@@ -50,9 +48,10 @@ echo "== the notices of what the program holds"
 echo "== the module"
 # What it imports and exports and its custom sections, and the calls that
 # the runner gives a program.
-"$node" --input-type=module - "$top/absval.wasm" "$top/absval.mjs" > "$scratch/module" <<'SCRIPT'
+"$node" --input-type=module - "$top/absval.wasm" "$top/absval.mjs" "$source_dir/src/wasi/preview1.js" \
+    > "$scratch/module" <<'SCRIPT'
 import { readFileSync } from "node:fs";
-const [file, runner] = process.argv.slice(2);
+const [file, runner, host] = process.argv.slice(2);
 const module = new WebAssembly.Module(readFileSync(file));
 for (const { module: from, name, kind } of WebAssembly.Module.imports(module))
 	console.log(`import ${from} ${name} ${kind}`);
@@ -61,9 +60,12 @@ for (const { name, kind } of WebAssembly.Module.exports(module))
 for (const section of ["name", "producers", "target_features", ".debug_info"])
 	if (WebAssembly.Module.customSections(module, section).length > 0)
 		console.log(`section ${section}`);
-// The runner's calls: its text up to its own imports defines wasiCalls.
-const text = readFileSync(runner, "utf8").replace(/^import .*$/gm, "");
-const calls = new Function(`${text.slice(0, text.indexOf("// absval under node"))}; return wasiCalls;`)();
+// The runner's calls: it begins with the hosts' shared calls, which
+// define wasiCalls.
+const shared = readFileSync(host, "utf8");
+if (!readFileSync(runner, "utf8").startsWith(shared))
+	throw new Error(`${runner} does not begin with ${host}`);
+const calls = new Function(`${shared}; return wasiCalls;`)();
 for (const call of Object.keys(calls(() => null, { args: [] })))
 	console.log(`gives ${call}`);
 SCRIPT

@@ -26,8 +26,7 @@ echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.zip.sha256")
 
 echo "== the members"
-unzip -Z1 "$zip" > "$scratch/members"
-diff -u - "$scratch/members" <<LIST || fail "the zip holds other files"
+archive_holds "$zip" <<LIST
 $name/
 $name/LICENSE.txt
 $name/THIRD-PARTY-NOTICES.txt

@@ -23,8 +23,7 @@ echo "== the checksum"
 (cd "$packages_in" && sha256sum -c "$name.sha256")
 
 echo "== the members, in this order, in one folder"
-unzip -Z1 "$zip" > "$scratch/members"
-diff -u - "$scratch/members" <<LIST || fail "the zip holds other files"
+archive_holds "$zip" <<LIST
 $top/
 $top/CHANGELOG.txt
 $top/LEESMIJ.txt

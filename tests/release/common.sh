@@ -8,6 +8,7 @@
 # running); fail; named_values and required, which read a check's words;
 # read_facts, which reads the facts of a build; dialogue_tests;
 # other_targets_untouched, which the flag checks share; wait_for_jobs;
+# archive_holds, which lists an archive's members;
 # configure_presets and packages_of, which make a tree's packages;
 # signed_windows_packages, authenticode_verify and windows_text_marked;
 # debian_archive, which finds this machine's Debian release and archive;
@@ -172,6 +173,20 @@ packages_of() {
     fi
     TZ=$zone "$release/preset_packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${@/#/pair=}" \
         > "$log" 2>&1 || { cat "$log"; fail "the packages of $tree could not be made"; }
+}
+
+# Fails unless ARCHIVE holds the members that standard input lists, in
+# their order: of a tarball or a Debian package each member's mode, owner
+# and path; of a zip its path.
+#   archive_holds ARCHIVE <<LIST
+archive_holds() {
+    case $1 in
+    *.tar.gz) tar -tvzf "$1" | awk '{ print $1, $2, $6 }' ;;
+    *.deb) dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }' ;;
+    *.zip) unzip -Z1 "$1" ;;
+    *) fail "$1 is no tarball, Debian package or zip" ;;
+    esac > "$scratch/members"
+    diff -u - "$scratch/members" || fail "$(basename "$1") holds other files"
 }
 
 # Gives TREE, a clone of SOURCE or its unpacked source tarball, the npm

@@ -194,10 +194,12 @@ if [ -n "$code_cert" ]; then
         *.zip)
             rm -rf "$scratch/zip" && mkdir "$scratch/zip"
             (cd "$scratch/zip" && unzip -q "$file")
+            find "$scratch/zip" -name '*.exe' > "$scratch/exes"
+            [ -s "$scratch/exes" ] || fail "$(basename "$file") holds no program to verify"
             while IFS= read -r exe; do
                 authenticode_verify "$exe" "$code_ca"
                 echo "$(basename "$file"): ${exe#"$scratch/zip/"}: signed with Authenticode, timestamped"
-            done < <(find "$scratch/zip" -name '*.exe')
+            done < "$scratch/exes"
             ;;
         esac
         windows=$((windows + 1))
