@@ -181,28 +181,29 @@ for file in "${rpms[@]}"; do
     done
 done
 # Each Windows program and installer, as Windows checks it, against the
-# authorities of CODE_CA.
+# authorities of CODE_CA: the zips and installers of the Windows builds.
 if [ -n "$code_cert" ]; then
     windows=0
-    for file in "$downloads"/*.zip "$downloads"/*.msi; do
-        [ -e "$file" ] || continue
-        case $file in
-        *.msi)
-            authenticode_verify "$file" "$code_ca"
-            echo "$(basename "$file"): signed with Authenticode, timestamped"
-            ;;
-        *.zip)
+    for dir in "${build[@]}"; do
+        unset package_zip package_msi
+        read_facts "$dir"
+        [ "$system" = Windows ] || continue
+        if [ -n "${package_msi:-}" ]; then
+            authenticode_verify "$downloads/$package_msi" "$code_ca"
+            echo "$package_msi: signed with Authenticode, timestamped"
+            windows=$((windows + 1))
+        fi
+        if [ -n "${package_zip:-}" ]; then
             rm -rf "$scratch/zip" && mkdir "$scratch/zip"
-            (cd "$scratch/zip" && unzip -q "$file")
+            (cd "$scratch/zip" && unzip -q "$downloads/$package_zip")
             find "$scratch/zip" -name '*.exe' > "$scratch/exes"
-            [ -s "$scratch/exes" ] || fail "$(basename "$file") holds no program to verify"
+            [ -s "$scratch/exes" ] || fail "$package_zip holds no program to verify"
             while IFS= read -r exe; do
                 authenticode_verify "$exe" "$code_ca"
-                echo "$(basename "$file"): ${exe#"$scratch/zip/"}: signed with Authenticode, timestamped"
+                echo "$package_zip: ${exe#"$scratch/zip/"}: signed with Authenticode, timestamped"
             done < "$scratch/exes"
-            ;;
-        esac
-        windows=$((windows + 1))
+            windows=$((windows + 1))
+        fi
     done
     [ "$windows" -gt 0 ] || fail "no Windows download was signed"
 fi
