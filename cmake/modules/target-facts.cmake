@@ -5,7 +5,7 @@
 
 set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS DEBIAN_PACKAGES LAUNCHER_ENV FIXTURE HINT
     TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES)
-set(absval_kind_fields DESCRIPTION GENERATOR SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE DIR)
+set(absval_kind_fields DESCRIPTION GENERATOR SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE UPGRADE_NEEDS PROGRAM DIR)
 
 # Stores the entry <name> of the <table> (target or kind): its name in
 # the list absval_<table>s, and each field of absval_<table>_fields from
@@ -84,14 +84,22 @@ endfunction()
 #   UPGRADE      where the next version's check upgrades it from this one,
 #                with upgrade.sh in its folder: unemulated (only a program
 #                that runs here as it is) or always
+#   UPGRADE_NEEDS  what upgrade.sh needs beyond NEEDS
+#   PROGRAM      where its check, which installs the package into a folder
+#                (installed=DIR), puts the program, in that folder or,
+#                absolute, in the root that the check's launcher enters;
+#                <windows_folder> is the Program Files folder of the
+#                target's platform.  The dialogue tests run it there, as
+#                tests of their own, and the package is then removed
+#                (remove.sh in its folder, or the folder deleted).
 # Its folder also holds package.cmake, which configure includes in the
 # build of a target that ships it (its CPack settings and install rules),
 # cpack.cmake where cpack needs more when it makes it, side-by-side.sh
 # where the packages of several targets may be installed on one system
 # together (a release check tries them so), and its templates.
 function(absval_package_kind name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;SYSTEM;UPGRADE"
-        "LINKING;TOOLS;NEEDS;DEBIAN_PACKAGES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;SYSTEM;UPGRADE;PROGRAM"
+        "LINKING;TOOLS;NEEDS;DEBIAN_PACKAGES;UPGRADE_NEEDS")
     if(arg_UNPARSED_ARGUMENTS OR NOT arg_DESCRIPTION OR NOT arg_GENERATOR OR NOT arg_SYSTEM OR NOT arg_LINKING)
         message(FATAL_ERROR "package kind ${name}: a DESCRIPTION, GENERATOR, SYSTEM and LINKING, "
             "and no other words (${arg_UNPARSED_ARGUMENTS})")

@@ -70,8 +70,7 @@ apt_in_root install -y absval
 versions
 [ "$installed" = "$old_version" ] || fail "apt-get install absval installed $installed, not $old_version"
 read_facts "$native_build"
-dialogue_tests=$runs_tests
-dialogue_tests "$tests" --program="$root/usr/bin/absval"
+runs_the_dialogue "$tests" --program="$root/usr/bin/absval"
 echo "installed $old_version from $url/apt"
 
 echo "== the next version added to the tree"
@@ -135,5 +134,5 @@ versions
 apt_in_root upgrade -y
 versions
 [ "$installed" = "$new_version" ] || fail "apt-get upgrade left $installed, not $new_version"
-dialogue_tests "$tests" --program="$root/usr/bin/absval"
+runs_the_dialogue "$tests" --program="$root/usr/bin/absval"
 echo "upgraded to $new_version from $url/apt; each spoiled tree refused, and nothing changed"

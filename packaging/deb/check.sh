@@ -3,15 +3,16 @@
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the Debian package of a build as a distribution would take it:
 # the install rules, its checksum, fields, contents and owners, md5sums,
-# the manual page, lintian, the hardening of the program, and that the
-# packaged program runs the dialogue, another architecture's under its
-# emulator (qemu-user).  What it knows of the build are the build's facts.
-#   check.sh build=DIR tests=TEST_BINARY
+# the manual page, lintian and the hardening of the program; it unpacks
+# the package into the folder INSTALLED, where the dialogue tests run the
+# packaged program, another architecture's under its emulator
+# (qemu-user).  What it knows of the build are the build's facts.
+#   check.sh build=DIR tests=TEST_BINARY installed=DIR
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests=''
+build='' tests='' installed=''
 named_values "$@"
-required build tests
+required build tests installed
 read_facts "$build"
 arch=$deb_architecture
 deb=$build/$package_deb
@@ -59,24 +60,25 @@ drwxr-xr-x root/root ./usr/share/man/nl/
 drwxr-xr-x root/root ./usr/share/man/nl/man1/
 -rw-r--r-- root/root ./usr/share/man/nl/man1/absval.1.gz
 LIST
-dpkg-deb --raw-extract "$deb" "$scratch/deb"
-(cd "$scratch/deb" && md5sum --quiet -c DEBIAN/md5sums)
-grep -qx "License: MIT" "$scratch/deb/usr/share/doc/absval/copyright" || fail "the copyright file names no MIT License"
+installed_folder "$installed" "$tests"
+dpkg-deb --raw-extract "$deb" "$installed/root"
+(cd "$installed/root" && md5sum --quiet -c DEBIAN/md5sums)
+grep -qx "License: MIT" "$installed/root/usr/share/doc/absval/copyright" || fail "the copyright file names no MIT License"
 
 echo "== the manual pages, in English and in Dutch"
 for manual in man1 nl/man1; do
-    manual=$scratch/deb/usr/share/man/$manual/absval.1.gz
+    manual=$installed/root/usr/share/man/$manual/absval.1.gz
     MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man --warnings -l "$manual" > "$scratch/manual" 2> "$scratch/man-warnings"
     test ! -s "$scratch/man-warnings" || fail "$manual renders with warnings: $(cat "$scratch/man-warnings")"
     grep -q "^absval $version  " "$scratch/manual" || fail "$manual does not name version $version"
 done
 # man finds the Dutch page where a Dutch speaker's locale asks for it (in
 # the directories of MANPATH: man -M looks for no translation).
-LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 MAN_DISABLE_SECCOMP=1 MANWIDTH=80 MANPATH=$scratch/deb/usr/share/man \
+LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 MAN_DISABLE_SECCOMP=1 MANWIDTH=80 MANPATH=$installed/root/usr/share/man \
     man absval > "$scratch/dutch" 2> "$scratch/man-dutch.log" ||
     fail "man absval in a Dutch locale failed: $(cat "$scratch/man-dutch.log")"
 grep -qx "NAAM" "$scratch/dutch" || fail "man absval in a Dutch locale does not show the Dutch page"
-LANG=C.UTF-8 LC_ALL=C.UTF-8 MAN_DISABLE_SECCOMP=1 MANPATH=$scratch/deb/usr/share/man man absval > "$scratch/english"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 MAN_DISABLE_SECCOMP=1 MANPATH=$installed/root/usr/share/man man absval > "$scratch/english"
 grep -qx "NAME" "$scratch/english" || fail "man absval in another locale does not show the English page"
 
 echo "== lintian"
@@ -92,7 +94,7 @@ test ! -s "$scratch/lintian" || fail "lintian reports these"
 [ "$status" = 0 ] || fail "lintian failed (status $status)"
 
 echo "== hardening"
-program=$scratch/deb/usr/bin/absval
+program=$installed/root/usr/bin/absval
 # Judged line by line below: its exit status says only that a line is not "yes".
 status=0
 hardening-check "$program" > "$scratch/hardening" || status=$?
@@ -135,5 +137,4 @@ if [ -n "$unmarked" ]; then
     echo "(the C library's $startup has no $mark marks)"
 fi
 
-echo "== the packaged program runs the dialogue"
-dialogue_tests "$tests" --program="$program" "${emulator[@]/#/--launcher=}"
+installed_launcher "$installed" "${emulator[@]}"

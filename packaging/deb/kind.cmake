@@ -3,9 +3,11 @@
 absval_package_kind(deb
     DESCRIPTION "Debian package"
     GENERATOR DEB
+    PROGRAM root/usr/bin/absval
     SYSTEM Linux
     LINKING dynamic
     TOOLS dpkg-shlibdeps dpkg-architecture
     NEEDS dpkg-deb lintian hardening-check man
     DEBIAN_PACKAGES dpkg-dev lintian devscripts man-db
+    UPGRADE_NEEDS piuparts mmdebstrap dpkg-scanpackages
     UPGRADE unemulated)

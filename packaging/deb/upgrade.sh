@@ -2,14 +2,18 @@
 # SPDX-License-Identifier: MIT
 # The Debian package of the build upgrades from the version before, as
 # piuparts tries it in a clean Debian root.
-#   upgrade.sh old=DEB old_version=V build=DIR tests=TEST_BINARY
+# The version before is the one that release.next_version keeps in
+# PREVIOUS.
+#   upgrade.sh previous=DIR build=DIR tests=TEST_BINARY
 # (piuparts runs none of the package's programs: the test binary, which
 # every kind's upgrade.sh is given, is not used here)
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
 # shellcheck disable=SC2034 # tests, given to every kind's upgrade.sh
-old='' old_version='' build='' tests=''
+previous='' build='' tests=''
 named_values "$@"
-required old old_version build
+required previous build
+read_facts "$build"
+previous_package "$previous" deb
 echo "== from $old_version"
 "$release/piuparts.sh" build="$build" previous="$old"

@@ -48,7 +48,6 @@ for file in "${these_packages[@]}" "${next_packages[@]}"; do
     [ -s "$scratch/made/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
 done
 read_facts "$native_build"
-dialogue_tests=$runs_tests
 
 # How each client installs, takes the next version and refuses: dnf with
 # the .repo as its only source, zypper with it added (and the key that it
@@ -142,7 +141,7 @@ for client in dnf zypper; do
     grep -q ": digests signatures OK$" "$scratch/rpm-k" ||
         fail "rpm -K does not report the signature: $(cat "$scratch/rpm-k")"
     cat "$scratch/rpm-k"
-    dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
+    runs_the_dialogue "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
     echo "$client installed $old_version from $url/rpm"
 
     for way in repomd package other_key; do
@@ -171,6 +170,6 @@ for client in dnf zypper; do
     cat "$scratch/client.log"
     version_installed "$client"
     [ "$installed" = "$new_version" ] || fail "$client left $installed, not $new_version"
-    dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
+    runs_the_dialogue "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
     echo "$client upgraded to $new_version from $url/rpm; each spoiled repository refused, and nothing changed"
 done

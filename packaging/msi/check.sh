@@ -5,18 +5,19 @@
 # checksum; its tables, read with msitools (the product, its version and
 # vendor, the upgrade code, which must never change for a platform, the
 # install folder, the files, the Start menu shortcut); then, under Wine in
-# a 64-bit prefix of its own, a silent install (the files, the shortcut,
-# the entry in Add or remove programs), the installed program passing the
-# dialogue tests, and an uninstall that leaves nothing of absval behind.
-# The prefix is made with the build's 64-bit Wine loader (wine64).
-# The packages are the build's, or those made again of it in PACKAGES_IN (the
-# signed ones, tests/release/authenticode.sh).
-#   check.sh build=DIR tests=TEST_BINARY [packages_in=DIR]
+# a 64-bit prefix of its own in the folder INSTALLED, a silent install
+# (the files, the shortcut, the entry in Add or remove programs).  The
+# dialogue tests then run the installed program there, and remove.sh
+# uninstalls it.  The prefix is made with the build's 64-bit Wine loader
+# (wine64), and its wineserver stays for them.  The packages are the
+# build's, or those made again of it in PACKAGES_IN (the signed ones,
+# tests/release/authenticode.sh).
+#   check.sh build=DIR tests=TEST_BINARY installed=DIR [packages_in=DIR]
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests='' packages_in=''
+build='' tests='' installed='' packages_in=''
 named_values "$@"
-required build tests
+required build tests installed
 read_facts "$build"
 packages_in=${packages_in:-$build}
 # The upgrade codes are written out: a platform's must never change, or
@@ -78,7 +79,9 @@ file -b "$scratch/absval.ico" | grep -q '^MS Windows icon resource' ||
     fail "the installer holds no icon absval.ico: $(file -b "$scratch/absval.ico")"
 echo "$name: absval $version by $vendor, $product_code, upgrade code $upgrade_code"
 
-echo "== installed, run and removed under Wine, in a 64-bit prefix"
+echo "== installed under Wine, in a 64-bit prefix"
+installed_folder "$installed" "$tests"
+wine_dir=$installed
 # shellcheck source=../../tests/release/wine-prefix.sh
 source "$release/wine-prefix.sh"
 install() { # /i|/x FILE
@@ -88,13 +91,13 @@ install() { # /i|/x FILE
 # A 32-bit installer's keys are in the 32-bit view of the registry.
 uninstall_key="$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
 our_key="$windows_software_key\\absval"
-installed="$WINEPREFIX/drive_c/$folder/absval"
+program_folder="$WINEPREFIX/drive_c/$folder/absval"
 
 install /i "$msi"
-(cd "$installed" && LC_ALL=C ls) > "$scratch/installed"
+(cd "$program_folder" && LC_ALL=C ls) > "$scratch/installed"
 diff -u "$scratch/files" "$scratch/installed" || fail "C:\\$folder\\absval holds other files"
 # Its texts, marked as Notepad reads them.
-for text in "$installed"/*.txt; do
+for text in "$program_folder"/*.txt; do
     # shellcheck disable=SC2310 # it fails the check itself; its status says whether the mark is there
     windows_text_marked "$text" || true
 done
@@ -125,14 +128,9 @@ icon_file=$(tr -d '\r' < "$scratch/wine-run.log")
 cmp -s "$icon_file" "$scratch/absval.ico" || fail "the product's icon, $icon, is not absval.ico"
 wine_run reg query "$our_key"
 [ "$status" = 0 ] || fail "no $our_key, the Start menu entry's key"
-dialogue_tests "$tests" --program="$installed/absval.exe" "${emulator[@]/#/--launcher=}"
-
-install /x "$msi"
-[ ! -e "$installed" ] || fail "removing it left $installed: $(ls "$installed")"
-[ ! -e "$shortcut" ] || fail "removing it left the shortcut $shortcut"
-for key in "$uninstall_key" "$our_key"; do
-    wine_run reg query "$key"
-    [ "$status" != 0 ] || fail "removing it left $key"
-done
-echo "installed into $folder/absval with a Start menu entry and an uninstall entry, ran, removed"
-check_home_untouched
+# The dialogue tests start the installed program in this prefix, with
+# its server, which stays for them.
+installed_launcher "$installed" env WINEPREFIX="$WINEPREFIX" WINEDEBUG="$WINEDEBUG" \
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" HOME="$HOME" "${emulator[@]}"
+wine_stays=yes
+echo "installed into $folder/absval with a Start menu entry and an uninstall entry"

@@ -4,6 +4,7 @@
 absval_package_kind(msi
     DESCRIPTION "Windows installer"
     GENERATOR External
+    PROGRAM wineprefix/drive_c/<windows_folder>/absval/absval.exe
     SYSTEM Windows
     LINKING dynamic
     # made with wixl and msibuild, its icon drawn with python3 and its

@@ -84,8 +84,7 @@ for i in "${!msi[@]}"; do
         [ "$j" = "$i" ] && continue
         installed_whole "$j"
         read_facts "${build[j]}"
-        dialogue_tests=$runs_tests
-        dialogue_tests "$tests" --program="$WINEPREFIX/drive_c/${folder[j]}/absval.exe" \
+        runs_the_dialogue "$tests" --program="$WINEPREFIX/drive_c/${folder[j]}/absval.exe" \
             "${emulator[@]/#/--launcher=}"
     done
     echo "${product[i]} removed; the others whole and running"

@@ -8,13 +8,16 @@
 # (Windows Installer's fatal error, 1603) and changes nothing; removing the
 # new version leaves nothing behind.  The new version is the build's, and
 # the prefix is made with its 64-bit Wine loader.
-#   upgrade.sh old=MSI old_version=V build=DIR tests=TEST_BINARY
+# The version before is the one that release.next_version keeps in
+# PREVIOUS.
+#   upgrade.sh previous=DIR build=DIR tests=TEST_BINARY
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-old='' old_version='' build='' tests=''
+previous='' build='' tests=''
 named_values "$@"
-required old old_version build tests
+required previous build tests
 read_facts "$build"
+previous_package "$previous" msi
 new=$build/$package_msi
 new_version=$version
 # shellcheck source=../../tests/release/wine-prefix.sh
@@ -50,8 +53,7 @@ wine_run reg query "$uninstall\\$new_code" /v DisplayVersion
 tr -d '\r' < "$scratch/wine-run.log" > "$scratch/version"
 grep -q "REG_SZ *$new_version$" "$scratch/version" || fail "the entry is not of $new_version: $(cat "$scratch/version")"
 head -n 1 "$readme" | grep -q "^absval $new_version for Windows" || fail "the installed files are not $new_version's"
-dialogue_tests=$runs_tests
-dialogue_tests "$tests" --program="$WINEPREFIX/drive_c/$windows_folder/absval/absval.exe" "${emulator[@]/#/--launcher=}"
+runs_the_dialogue "$tests" --program="$WINEPREFIX/drive_c/$windows_folder/absval/absval.exe" "${emulator[@]/#/--launcher=}"
 echo "$old_version replaced by $new_version: one entry, $new_code, and it runs"
 
 # Windows Installer's 1603, of which Wine's exit status keeps the low byte.

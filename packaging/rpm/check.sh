@@ -3,17 +3,18 @@
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the RPM package of a static build as an rpm distribution would
 # take it: its checksum, fields and files (modes, owners, documentation
-# and licenses, the notices of what the program links in), rpmlint with the project's settings, and, in a scratch
-# root with a database of its own, that it installs, verifies, runs the
-# dialogue and erases, leaving nothing behind.  Another processor's
-# package installs with --ignorearch and its program runs under its
-# emulator (qemu-user).
-#   check.sh build=DIR tests=TEST_BINARY
+# and licenses, the notices of what the program links in), rpmlint with
+# the project's settings, and that it installs and verifies in a root with
+# a database of its own, in the folder INSTALLED, where the dialogue tests
+# then run the installed program and remove.sh erases it.  Another
+# processor's package installs with --ignorearch and its program runs
+# under its emulator (qemu-user).
+#   check.sh build=DIR tests=TEST_BINARY installed=DIR
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests=''
+build='' tests='' installed=''
 named_values "$@"
-required build tests
+required build tests installed
 read_facts "$build"
 here=$(cd "$(dirname "$0")" && pwd)
 name=$package_rpm
@@ -80,8 +81,9 @@ cat "$scratch/rpmlint"
 if grep -E "^absval[^ ]*: [EW]: " "$scratch/rpmlint"; then fail "rpmlint reports these"; fi
 grep -q " 0 errors, 0 warnings" "$scratch/rpmlint" || fail "rpmlint did not check the package"
 
-echo "== install, verify, run, erase in a scratch root"
-root=$scratch/root
+echo "== installed and verified in a root of its own"
+installed_folder "$installed" "$tests"
+root=$installed/root
 options=(--root "$root" --dbpath /var/lib/rpm)
 install=(-i)
 [ ${#emulator[@]} -eq 0 ] || install+=(--ignorearch)
@@ -92,19 +94,5 @@ rpm "${options[@]}" "${install[@]}" "$package" 2>> "$scratch/rpm.log"
 rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log" | tee "$scratch/verify"
 test ! -s "$scratch/verify" || fail "the installed files differ from the package"
 "$release/notices.sh" map="$build/absval.map" notices="$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
-dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
-rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
-find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
-test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"
-for dir in usr/share/doc/absval usr/share/licenses/absval; do
-    [ ! -e "$root/$dir" ] || fail "erasing left /$dir behind"
-done
-# rpm -q says "not installed" with status 1; anything else is a failure of rpm.
-status=0
-rpm "${options[@]}" -q absval > "$scratch/query" 2>> "$scratch/rpm.log" || status=$?
-case $status:$(cat "$scratch/query") in
-0:*) fail "absval is still installed" ;;
-"1:package absval is not installed") ;;
-*) fail "rpm -q failed (status $status): $(cat "$scratch/query") $(tail -n 3 "$scratch/rpm.log")" ;;
-esac
-echo "installed, verified, ran, erased"
+installed_launcher "$installed" "${emulator[@]}"
+echo "installed and verified"

@@ -4,10 +4,12 @@
 absval_package_kind(rpm
     DESCRIPTION "RPM package"
     GENERATOR RPM
+    PROGRAM root/usr/bin/absval
     SYSTEM Linux
     LINKING static-pie static
     TOOLS rpmbuild
     NEEDS rpm rpmlint dpkg-query
     # with the source of the C library of its static program
     DEBIAN_PACKAGES rpm rpmlint glibc-source
+    UPGRADE_NEEDS rpm
     UPGRADE unemulated)

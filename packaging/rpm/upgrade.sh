@@ -4,13 +4,16 @@
 # The RPM package of the build upgrades from the version before in a
 # scratch root with a database of its own: installed over it, it verifies,
 # runs the dialogue and erases, leaving nothing behind.
-#   upgrade.sh old=RPM old_version=V build=DIR tests=TEST_BINARY
+# The version before is the one that release.next_version keeps in
+# PREVIOUS.
+#   upgrade.sh previous=DIR build=DIR tests=TEST_BINARY
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-old='' old_version='' build='' tests=''
+previous='' build='' tests=''
 named_values "$@"
-required old old_version build tests
+required previous build tests
 read_facts "$build"
+previous_package "$previous" rpm
 new=$build/$package_rpm
 root=$scratch/rpm-root
 options=(--root "$root" --dbpath /var/lib/rpm)
@@ -24,8 +27,7 @@ mkdir "$root"
 installed=$(rpm "${options[@]}" -q absval 2>> "$scratch/rpm.log")
 [ "$installed" = "absval-$version-1.$rpm_architecture" ] || fail "after the upgrade: $installed"
 rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log"
-dialogue_tests=$runs_tests
-dialogue_tests "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
+runs_the_dialogue "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
 rpm "${options[@]}" -e absval 2>> "$scratch/rpm.log"
 find "$root" -path "$root/var/lib/rpm" -prune -o \( -type f -o -type l \) -print > "$scratch/left"
 test ! -s "$scratch/left" || fail "erasing left files behind: $(cat "$scratch/left")"

@@ -8,16 +8,18 @@
 # interpreter,
 # no library needed, linked as the target says (static-pie:
 # position-independent, relocations bound at start-up; static: at a fixed
-# address), stack protector, read-only relocations, stripped; and that it runs the dialogue in an empty root, where the
-# dialogue tests start it with chroot (another processor's program under
-# the emulator's static build, the one other file there); the notices of
-# what it links in, and the source of its C library beside the tarball.
-#   check.sh build=DIR tests=TEST_BINARY
+# address), stack protector, read-only relocations, stripped; the notices
+# of what it links in, and the source of its C library beside the
+# tarball.  The program is put alone into an empty root in the folder
+# INSTALLED, where the dialogue tests start it with chroot (another
+# processor's program under the emulator's static build, the one other
+# file there).
+#   check.sh build=DIR tests=TEST_BINARY installed=DIR
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests=''
+build='' tests='' installed=''
 named_values "$@"
-required build tests
+required build tests installed
 read_facts "$build"
 tarball=$build/$package_tarball
 name=${package_tarball%.tar.gz}
@@ -98,19 +100,20 @@ if grep -q " \.symtab " "$scratch/elf"; then fail "the program is not stripped";
 grep -q "__stack_chk_fail" "$scratch/main" || fail "main has no stack protector"
 echo "$linking for $machine, stack protector, GNU_RELRO, stripped"
 
-echo "== the dialogue in an empty root"
-root=$scratch/root
+echo "== the program alone in an empty root"
+installed_folder "$installed" "$tests"
+root=$installed/root
 mkdir "$root"
 cp "$program" "$root/absval"
 chroot=$(command -v chroot)
-words=("--launcher=$chroot" "--launcher=$root")
+words=("$chroot" "$root")
 if [ ${#emulator[@]} -gt 0 ]; then
     # The emulator, run in the root, must be a static program too.
     static=$(command -v "$(basename "${emulator[0]}")-static") ||
         fail "no static build of ${emulator[0]} (qemu-user-static) to run the program in an empty root"
     cp "$static" "$root/emulator"
-    words+=(--launcher=/emulator)
+    words+=(/emulator)
 fi
 ls -A "$root"
-[ "$(id -u)" = 0 ] || words=(--launcher=unshare --launcher=--user --launcher=--map-root-user "${words[@]}")
-dialogue_tests "$tests" --program=/absval "${words[@]}"
+[ "$(id -u)" = 0 ] || words=(unshare --user --map-root-user "${words[@]}")
+installed_launcher "$installed" "${words[@]}"

@@ -7,14 +7,16 @@
 # calls, and only those that its runner gives it, exporting its start and
 # its memory, and holding neither names nor the compiler's notes; the
 # notices of what it links in; and the dialogue, started with node and the
-# runner of the tarball, from another directory, also where its standard
-# input was left non-blocking.
-#   check.sh build=DIR tests=TEST_BINARY
+# runner of the tarball, where its standard input was left non-blocking.
+# It unpacks the tarball into the folder INSTALLED, its top directory
+# named absval, where the dialogue tests start the program with node and
+# the runner, from another directory.
+#   check.sh build=DIR tests=TEST_BINARY installed=DIR
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests=''
+build='' tests='' installed=''
 named_values "$@"
-required build tests
+required build tests installed
 read_facts "$build"
 tarball=$build/$package_wasi
 name=${package_wasi%.tar.gz}
@@ -37,8 +39,10 @@ drwxr-xr-x 0/0 $name/
 drwxr-xr-x 0/0 $name/nl/
 -rw-r--r-- 0/0 $name/nl/absval.1
 LIST
-tar -xzf "$tarball" -C "$scratch"
-top=$scratch/$name
+installed_folder "$installed" "$tests"
+tar -xzf "$tarball" -C "$installed"
+mv "$installed/$name" "$installed/absval"
+top=$installed/absval
 cmp -s "$top/LICENSE" "$source_dir/LICENSE" || fail "LICENSE is not the project's"
 cmp -s "$top/absval.wasm" "$build/absval.wasm" || fail "absval.wasm is not the build's"
 
@@ -87,10 +91,9 @@ grep -qx "export _start function" "$scratch/module" || fail "absval.wasm exports
 grep -qx "export memory memory" "$scratch/module" || fail "absval.wasm exports no memory"
 echo "a WASI preview 1 command, of $(grep -c '^import' "$scratch/module") calls that the runner gives"
 
-echo "== the dialogue, with node and the tarball's runner"
-mkdir "$scratch/elsewhere"
-cd "$scratch/elsewhere"
-dialogue_tests "$tests" --program="$top/absval.mjs" "--launcher=$node"
+# The dialogue tests start it from another directory.
+mkdir "$installed/elsewhere"
+installed_launcher "$installed" env --chdir="$installed/elsewhere" "$node"
 
 # A pipe that a parent or the program before it in a pipeline left
 # non-blocking still waits for each line: the dialogue is the one it

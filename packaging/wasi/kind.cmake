@@ -3,6 +3,7 @@
 absval_package_kind(wasi
     DESCRIPTION "WASI tarball"
     GENERATOR TGZ
+    PROGRAM absval/absval.mjs
     SYSTEM WASI
     LINKING dynamic
     TOOLS tar gzip

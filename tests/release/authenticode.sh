@@ -13,17 +13,17 @@
 #     (signatures-aside.py), and is not once one byte inside its signed
 #     absval.exe is changed;
 #   - two signings of one program with one key, without a timestamp, are
-#     the same bytes;
-#   - the zip's and the MSI's own checks pass on the signed packages: the
-#     signed program runs the dialogue under Wine, and the signed MSI
-#     installs and is removed.
-#   authenticode.sh source=DIR work=DIR build=DIR tests=TEST_BINARY
+#     the same bytes.
+# The signed packages stay in WORK/signed, where the zip's and the MSI's
+# own checks, release checks of their own that this one is the fixture
+# of, try them: the signed program runs the dialogue under Wine, and the
+# signed MSI installs and is removed.
+#   authenticode.sh source=DIR work=DIR build=DIR
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' build='' tests=''
+source='' work='' build=''
 named_values "$@"
-required source work build tests
-packaging=$(cd "$release/../../packaging" && pwd)
+required source work build
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -100,14 +100,4 @@ done
 cmp "$scratch/a.exe" "$scratch/b.exe" || fail "two signings with one key differ"
 echo "two signings with one key, unstamped, are the same bytes"
 
-echo "== the packages' own checks, on the signed packages"
-for kind in zip msi; do
-    "$packaging/$kind/check.sh" build="$build" packages_in="$signed" tests="$tests" require_all="$require_all" \
-        > "$scratch/$kind.log" 2>&1 &
-    echo $! > "$scratch/$kind.pid"
-done
-for kind in zip msi; do
-    wait "$(cat "$scratch/$kind.pid")" || { cat "$scratch/$kind.log"; fail "the $kind's check fails on the signed $kind"; }
-    tail -n 1 "$scratch/$kind.log"
-done
-echo "signed with Authenticode: absval.exe, its zip and its MSI, which pass their checks"
+echo "signed with Authenticode: absval.exe, its zip and its MSI, in $signed"

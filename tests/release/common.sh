@@ -6,13 +6,15 @@
 # directory, every tool's TMPDIR, removed at exit, when every job the
 # check started in the background has ended (a check leaves nothing
 # running); fail; named_values and required, which read a check's words;
-# read_facts, which reads the facts of a build; dialogue_tests;
+# read_facts, which reads the facts of a build; installed_folder,
+# installed_launcher and runs_the_dialogue;
 # other_targets_untouched, which the flag checks share; wait_for_jobs;
 # archive_holds, which lists an archive's members;
 # configure_presets and packages_of, which make a tree's packages;
 # signed_windows_packages, authenticode_verify and windows_text_marked;
 # debian_archive, which finds this machine's Debian release and archive;
-# and for the repositories' checks this_and_next, throwaway_keys,
+# previous_package, which the upgrades start from; and for the
+# repositories' checks this_and_next, throwaway_keys,
 # published_repository and serve.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
@@ -77,44 +79,55 @@ read_facts() {
     if [ -z "${target:-}" ] || [ -z "${version:-}" ]; then fail "$file names no target and version"; fi
 }
 
-# Runs the tables of the test binary that the facts' dialogue_tests
-# select against a program, as the suite runs them for the program's
-# target: with its test_words (its time scale and test arguments) and
-# --require-all, each test in a process of its own, side by side, as the
-# suite's are; fails unless each passed, and where one was skipped or none
-# was selected.
-#   dialogue_tests TEST_BINARY WORD...
-# shellcheck disable=SC2154 # the facts' dialogue_tests and test_words
-dialogue_tests() {
-    local tests=$1 suite="" line name selected=() jobs=() job log failed=""
+# Makes DIR, empty, the folder that a package's check installs the
+# package into: its installed program's dialogue tests, tests of their own
+# (tests/release/CMakeLists.txt), start it there with DIR/launch, which
+# the check writes with installed_launcher, and its removal is their
+# cleanup.  Fails unless the facts' dialogue_tests select tests of the
+# test binary TESTS, as the selection of those tests does.
+#   installed_folder DIR TESTS
+# shellcheck disable=SC2154 # the facts' dialogue_tests
+installed_folder() {
+    local count
+    rm -rf "$1"
+    mkdir -p "$1"
+    "$2" --gtest_filter="$dialogue_tests" --gtest_list_tests > "$scratch/dialogue-tests.list"
+    count=$(grep -c '^  ' "$scratch/dialogue-tests.list") || true
+    [ "$count" -gt 0 ] || fail "no test of $2 is one of $dialogue_tests"
+    echo "installed in $1, where the $count dialogue tests ($dialogue_tests) run the program"
+}
+
+# Writes DIR/launch, which starts the program it is given, with its
+# words, after the words WORD: the installed program's launcher.
+#   installed_launcher DIR WORD...
+installed_launcher() {
+    local dir=$1
     shift
-    "$tests" --gtest_filter="$dialogue_tests" --gtest_list_tests > "$scratch/dialogue-tests.list"
-    while IFS= read -r line; do
-        case $line in
-        "  "*) name=${line#  } selected+=("$suite${name%% *}") ;;
-        *) suite=$line ;;
-        esac
-    done < "$scratch/dialogue-tests.list"
-    [ ${#selected[@]} -gt 0 ] || fail "no test of the binary is one of $dialogue_tests"
-    for name in "${selected[@]}"; do
-        log=$scratch/dialogue-test-$name.log
-        "$tests" "$@" "${test_words[@]}" --require-all --gtest_filter="$name" --gtest_brief=1 > "$log" 2>&1 &
-        jobs+=("$!:$name")
-    done
-    for job in "${jobs[@]}"; do
-        name=${job#*:}
-        log=$scratch/dialogue-test-$name.log
-        if ! wait "${job%%:*}"; then
-            cat "$log"
-            failed="$failed $name"
-        elif ! grep -qx '\[  PASSED  \] 1 test\.' "$log" || grep -q '^\[  SKIPPED \]' "$log"; then
-            cat "$log"
-            failed="$failed $name(not run)"
-        else
-            echo "passed: $name"
-        fi
-    done
-    [ -z "$failed" ] || fail "of the tests $dialogue_tests:$failed"
+    {
+        echo '#!/bin/bash'
+        printf 'exec'
+        [ $# -eq 0 ] || printf ' %q' "$@"
+        # shellcheck disable=SC2016 # the launcher's own words
+        echo ' "$@"'
+    } > "$dir/launch"
+    chmod +x "$dir/launch"
+}
+
+# Runs the one test of the test binary that shows that an installed
+# program runs, the facts' runs_tests, against a program, as the suite
+# runs its target's (with its test_words) and with --require-all: for the
+# checks that install a package again and again (a repository's upgrades,
+# an upgrade, the installers side by side).  A package's own check has its
+# installed program pass every dialogue test.
+#   runs_the_dialogue TEST_BINARY WORD...
+# shellcheck disable=SC2154 # the facts' runs_tests and test_words
+runs_the_dialogue() {
+    local tests=$1 log=$scratch/runs-the-dialogue.log
+    shift
+    "$tests" "$@" "${test_words[@]}" --require-all --gtest_filter="$runs_tests" --gtest_brief=1 > "$log" 2>&1 ||
+        { cat "$log"; fail "$runs_tests failed"; }
+    grep -qx '\[  PASSED  \] 1 test\.' "$log" || { cat "$log"; fail "the test binary ran no test $runs_tests"; }
+    echo "passed: $runs_tests"
 }
 
 # Fails unless the other targets' builds in the developer build BUILD
@@ -369,4 +382,17 @@ this_and_next() {
     [ -n "$native_build" ] || fail "no build makes the $kind package of this machine, $architecture"
     [ "$old_version" != "$new_version" ] || fail "the next version is $new_version too"
     for file in "${these_packages[@]}" "${next_packages[@]}"; do [ -s "$file" ] || fail "no $file"; done
+}
+
+# Sets old_version to the version of the packages that the next version's
+# check upgrades from, which release.next_version keeps in the folder
+# PREVIOUS with them, and old to the package of KIND among them that the
+# facts read last name in their version.
+#   previous_package PREVIOUS KIND
+previous_package() {
+    local file=package_$2
+    [ -s "$1/version" ] || fail "$1 names no version to upgrade from"
+    old_version=$(cat "$1/version")
+    old=$1/${!file//$version/$old_version}
+    [ -s "$old" ] || fail "no $old to upgrade from"
 }

@@ -5,19 +5,20 @@
 # new top entry in CHANGELOG.md.  In a clone of the last commit, with its
 # packages made, the release is moved to the next version and committed a
 # minute later; then the existing build trees take the new commit's time
-# and version at their next build, with no explicit configure, and the
-# package checks pass for the new version's packages.  Each package
-# whose kind says UPGRADE upgrades from the version before, with the
-# upgrade.sh of its kind's folder: the .deb under piuparts, the RPM in a
-# scratch root, the MSIs under Wine, which also refuse to go back.
-#   next_version.sh source=DIR work=DIR tests=TEST_BINARY dist_preset=PRESET
+# and version at their next build, with no explicit configure, and make
+# the new version's packages, in WORK/clone/build/<target>.  It keeps the
+# packages of the version before that the next version's upgrade, those
+# of UPGRADE, in WORK/previous, with their version in WORK/previous/version.
+# The package checks of the new version's packages, and each upgrade
+# (upgrade.sh of the kind's folder), are release checks of their own
+# (tests/release/CMakeLists.txt) that this one is the fixture of.
+#   next_version.sh source=DIR work=DIR dist_preset=PRESET
 #                   upgrade=TARGET:KIND... pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' tests='' dist_preset='' upgrade=() pair=()
+source='' work='' dist_preset='' upgrade=() pair=()
 named_values "$@"
-required source work tests dist_preset upgrade pair
-packaging=$(cd "$release/../../packaging" && pwd)
+required source work dist_preset upgrade pair
 unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
@@ -35,6 +36,7 @@ for entry in "${upgrade[@]}"; do
     file=package_$kind
     cp "build/$target/${!file}" "$work/previous/"
 done
+echo "$old_version" > "$work/previous/version"
 ls "$work/previous"
 
 # The next patch release: Windows Installer compares the first three
@@ -79,32 +81,4 @@ manual_date=$(LC_ALL=C date -u -d "@$epoch" "+%B %-d, %Y")
 grep -qx ".Dd $manual_date" "$build/absval.1" || fail "the manual page is not dated $manual_date"
 grep -qx ".Os absval $next" "$build/absval.1" || fail "the manual page does not name $next"
 
-echo "== the package checks of $next, and the upgrades from $old_version, side by side"
-jobs=()
-for entry in "${pair[@]}"; do
-    target=${entry%%:*} package=${entry#*:}
-    kind=${package#"$target"-}
-    "$packaging/$kind/check.sh" build="$clone/build/$target" tests="$tests" > "$work/check-$target-$kind.log" 2>&1 &
-    jobs+=("$!:check-$target-$kind")
-done
-for entry in "${upgrade[@]}"; do
-    target=${entry%%:*} kind=${entry#*:}
-    read_facts "build/$target"
-    file=package_$kind
-    "$packaging/$kind/upgrade.sh" old="$work/previous/$(basename "${!file/$next/$old_version}")" \
-        old_version="$old_version" build="$clone/build/$target" tests="$tests" > "$work/upgrade-$target-$kind.log" 2>&1 &
-    jobs+=("$!:upgrade-$target-$kind")
-done
-failed=
-for job in "${jobs[@]}"; do
-    name=${job#*:}
-    if wait "${job%%:*}"; then
-        echo "$name: passed"
-        if [[ $name == upgrade-* ]]; then tail -n 3 "$work/$name.log"; fi
-    else
-        echo "== $name failed:"
-        cat "$work/$name.log"
-        failed="$failed $name"
-    fi
-done
-[ -z "$failed" ] || fail "for $next:$failed"
+echo "$next made: its package checks and upgrades from $old_version follow"

@@ -9,14 +9,29 @@
 # Gecko, whose installers would ask; no menu builder, which would write
 # the Start menu's entries into the home directory as desktop files; and
 # a home of the check's own, which check_home_untouched reads at the end.
+# The prefix and the home are in the folder wine_dir, the scratch folder
+# unless the sourcing script names another, where a prefix made before
+# is taken as it is.  A script after which others use the prefix sets
+# wine_stays once it has done its part: its server then stays, and the
+# last script's exit stops it.
 # shellcheck disable=SC2154 # scratch and wine64 are the sourcing script's
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-export HOME=$scratch/home
-mkdir -p "$HOME"
-trap '{ wineserver -k; wineserver -w; } 2> /dev/null || true; rm -rf "$scratch"' EXIT
-mkdir -p "$WINEPREFIX"
-wineserver -p > "$scratch/wineserver.log" 2>&1
-"$wine64" wineboot --init > "$scratch/wine.log" 2>&1 || { cat "$scratch/wine.log"; fail "wineboot failed"; }
+wine_dir=${wine_dir:-$scratch}
+export WINEPREFIX=$wine_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export HOME=$wine_dir/home
+wine_stays=''
+trap 'if [ -z "$wine_stays" ]; then { wineserver -k; wineserver -w; } 2> /dev/null || true; fi; wait; rm -rf "$scratch"' EXIT
+# The server, and what wineboot starts, outlive a script whose prefix
+# stays: their output goes to a file of the prefix's folder.
+if [ ! -d "$WINEPREFIX" ]; then
+    mkdir -p "$HOME" "$WINEPREFIX"
+    wineserver -p > "$wine_dir/wineserver.log" 2>&1
+    "$wine64" wineboot --init > "$wine_dir/wine.log" 2>&1 || { cat "$wine_dir/wine.log"; fail "wineboot failed"; }
+else
+    # Its server may still run (wineserver then ends with status 2).
+    status=0
+    wineserver -p >> "$wine_dir/wineserver.log" 2>&1 || status=$?
+    case $status in 0 | 2) ;; *) fail "wineserver -p failed ($status)" ;; esac
+fi
 # InstallScope perMachine sets ALLUSERS=1, for which Windows takes the
 # Start menu of all users; Wine 8 takes the user's.
 # shellcheck disable=SC2034 # the sourcing script's
