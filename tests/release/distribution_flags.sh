@@ -55,8 +55,8 @@ for name in "${suite[@]}"; do
     [ -e "$build/targets/$name/CMakeCache.txt" ] || fail "the build built no $name, whose suite runs here"
 done
 pattern=$(IFS='|' && echo "${others[*]}")
-# 16 tests at once, as the test presets run them, whatever the machine:
-# a dialogue test mostly waits, and the builds below go on beside them.
+# 16 tests at once, whatever the machine: a dialogue test mostly waits,
+# and the builds below go on beside them.
 ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error -E "^($pattern)\\." \
     > "$scratch/tests.log" 2>&1 &
 suites=$!
