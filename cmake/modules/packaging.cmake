@@ -95,12 +95,13 @@ absval_fact(emulator LIST ${CMAKE_CROSSCOMPILING_EMULATOR})
 absval_fact(wine64 "${ABSVAL_WINE64}")
 absval_fact(packages LIST ${ABSVAL_TARGET_PACKAGES})
 absval_fact(languages LIST ${absval_languages})
-# How the suite runs the target's program, for the checks that run the
-# test binary against a packaged one.
+# The tests that run the installed program of a package's check, which
+# the check counts before they run, and how the suite runs the target's
+# program.
 absval_fact(dialogue_tests "${ABSVAL_TARGET_DIALOGUE_TESTS}")
 # The one table that shows that an installed program runs, where a check
 # installs it again and again (a repository's upgrades, an upgrade, the
-# installers side by side); the package's own check runs them all.
+# installers side by side); a package's own check has them all run.
 absval_fact(runs_tests Dialogue.MessagesAreExactToTheByte)
 absval_fact(test_words LIST --time-scale=${ABSVAL_TARGET_TIME_SCALE} --negative-nan=${ABSVAL_NEGATIVE_NAN}
     ${ABSVAL_TARGET_TEST_ARGS})

@@ -145,8 +145,8 @@ function(absval_kind_facts name prefix)
     endforeach()
 endfunction()
 
-# The dialogue tests: the tables of the test binary that a package's check
-# runs against its packaged program, less the target's LEAVE_OUT.
+# The dialogue tests: the tables of the test binary that run against a
+# package's installed program, less the target's LEAVE_OUT.
 set(absval_dialogue_tests "Dialogue.*:Terminal.*:Hostile.*")
 
 # Sets <prefix>_<FIELD> for each field of the target <name>, <prefix>_LEFT_OUT

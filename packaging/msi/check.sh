@@ -84,16 +84,16 @@ installed_folder "$installed" "$tests"
 wine_dir=$installed
 # shellcheck source=../../tests/release/wine-prefix.sh
 source "$release/wine-prefix.sh"
-install() { # /i|/x FILE
-    msiexec "$1" "$2"
-    [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec $1 $2 failed (status $status)"; }
+install() { # FILE
+    msiexec /i "$1"
+    [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec /i $1 failed (status $status)"; }
 }
 # A 32-bit installer's keys are in the 32-bit view of the registry.
 uninstall_key="$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
 our_key="$windows_software_key\\absval"
 program_folder="$WINEPREFIX/drive_c/$folder/absval"
 
-install /i "$msi"
+install "$msi"
 (cd "$program_folder" && LC_ALL=C ls) > "$scratch/installed"
 diff -u "$scratch/files" "$scratch/installed" || fail "C:\\$folder\\absval holds other files"
 # Its texts, marked as Notepad reads them.
