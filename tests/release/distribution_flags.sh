@@ -13,9 +13,9 @@
 #     the targets named SUITE, one for each way of starting a program that
 #     the binary has (under Wine, under qemu); the other targets' suites
 #     would run the same programs the same way.
-# Then without the tests, without GoogleTest, and on a machine that has
-# only cmake, make, the compiler and GoogleTest, with CI=true in the
-# environment: each builds, and the last passes its tests.
+# Then without the tests and without GoogleTest; and, beside all these, on
+# a machine that has only cmake, make, the compiler and GoogleTest, with
+# CI=true in the environment: each builds, and the last passes its tests.
 #   distribution_flags.sh source=DIR work=DIR targets=DIR suite=TARGET...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -24,6 +24,27 @@ named_values "$@"
 required source work targets suite
 rm -rf "$work"
 mkdir -p "$work"
+
+# A machine with only cmake, make, the compiler and GoogleTest, with
+# CI=true: built and tested beside the builds below, its output in
+# $scratch/plain.log.  A PATH of those programs alone, and CMake told not
+# to look in the system's directories of programs, which it searches
+# beside PATH: no Wine, qemu, dpkg, git, man or valgrind.
+plain_machine() {
+    local tools=$scratch/tools build=$work/plain program
+    mkdir "$tools"
+    for program in cmake ctest make c++ g++ cc gcc as ld ar ranlib nm objcopy objdump readelf strip; do
+        ln -s "$(command -v "$program")" "$tools/$program" || fail "no $program here"
+    done
+    CI=true PATH=$tools cmake -S "$source" -B "$build" \
+        -DCMAKE_IGNORE_PATH="/usr/local/sbin;/usr/local/bin;/usr/sbin;/usr/bin;/sbin;/bin" ||
+        fail "a plain configure with CI=true failed"
+    CI=true PATH=$tools cmake --build "$build" -j "$(nproc)" || fail "a plain build with CI=true failed"
+    CI=true PATH=$tools ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error > "$scratch/plain-tests.log" ||
+        { cat "$scratch/plain-tests.log"; fail "the tests of a plain build with CI=true failed"; }
+}
+plain_machine > "$scratch/plain.log" 2>&1 &
+plain=$!
 
 (
 # The suites run in the background below: where the check fails before
@@ -99,22 +120,10 @@ grep -qE "Test +#[0-9]+: Dialogue\\." "$scratch/tests.log" || fail "the native s
 )
 
 echo "== CI=true, and a machine with only cmake, make, the compiler and GoogleTest"
-# A PATH of those programs alone, and CMake told not to look in the
-# system's directories of programs, which it searches beside PATH: no
-# Wine, qemu, dpkg, git, man or valgrind.
-tools=$scratch/tools
-mkdir "$tools"
-for program in cmake ctest make c++ g++ cc gcc as ld ar ranlib nm objcopy objdump readelf strip; do
-    ln -s "$(command -v "$program")" "$tools/$program" || fail "no $program here"
-done
-build=$work/plain
-CI=true PATH=$tools cmake -S "$source" -B "$build" \
-    -DCMAKE_IGNORE_PATH="/usr/local/sbin;/usr/local/bin;/usr/sbin;/usr/bin;/sbin;/bin" > "$scratch/plain.log" ||
-    { cat "$scratch/plain.log"; fail "a plain configure with CI=true failed"; }
-CI=true PATH=$tools cmake --build "$build" -j "$(nproc)" > "$scratch/plain-build.log" ||
-    { cat "$scratch/plain-build.log"; fail "a plain build with CI=true failed"; }
-CI=true PATH=$tools ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error |
-    tee "$scratch/plain-tests.log"
+status=0
+wait "$plain" || status=$?
+[ "$status" = 0 ] || { cat "$scratch/plain.log"; fail "the build of a machine with only those failed"; }
+cat "$scratch/plain-tests.log"
 # Another target's tests are prefixed with its name; the source's checks
 # are shellcheck's and reuse's.
 if grep -E 'Test +#[0-9]+: +([a-z][a-z0-9-]*\.(Dialogue|launcher_runs_the_program)|shellcheck|reuse)' \
