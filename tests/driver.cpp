@@ -160,11 +160,15 @@ void Session::start()
 		break;
 	case Output::FileSizeLimit: {
 		close_fd(out[1]);
-		char name[] = "/tmp/absval-test-XXXXXX";
-		out[1] = ::mkostemp(name, O_CLOEXEC);
+		// In the scratch folder that the test is given, as every
+		// other tool's files are.
+		const char *tmpdir = std::getenv("TMPDIR");
+		std::string name = std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") +
+		                   "/absval-test-XXXXXX";
+		out[1] = ::mkostemp(name.data(), O_CLOEXEC);
 		if (out[1] < 0)
-			fail("mkostemp");
-		(void)::unlink(name);
+			fail(("mkostemp in " + name).c_str());
+		(void)::unlink(name.c_str());
 		break;
 	}
 	case Output::ReaderGone:

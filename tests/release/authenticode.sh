@@ -29,7 +29,7 @@ mkdir -p "$work"
 
 echo "== a CA, a code-signing certificate and a timestamp authority of the check's own"
 keys=$work/keys
-"$release/code-signing-keys.sh" "$keys"
+"$release/code-signing-keys.sh" dir="$keys"
 
 read_facts "$build"
 echo "== the $target packages, signed"

@@ -6,10 +6,13 @@
 # sign with Authenticode and for CI's publication with throwaway keys.
 # Made as of 2020, so that a build's time, at which they sign, is in
 # their validity.
-#   code-signing-keys.sh DIR
+#   code-signing-keys.sh dir=DIR
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-keys=${1:?code-signing-keys.sh DIR}
+dir=''
+named_values "$@"
+required dir
+keys=$dir
 mkdir -p "$keys"
 cat /etc/ssl/openssl.cnf - > "$keys/openssl.cnf" <<'EXTENSIONS'
 [absval_ca]

@@ -17,7 +17,7 @@
 # repositories' checks this_and_next, throwaway_keys,
 # published_repository and serve.
 set -Eeuo pipefail
-trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
+trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)" >&2' ERR
 # The scratch directory is made in the TMPDIR that ctest gives, the
 # checks' own folder in the build tree, and is the TMPDIR of every tool the
 # check starts: what a tool leaves there (lintian does) goes with it.
@@ -25,8 +25,9 @@ trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)"' ERR
 scratch=$(mktemp -d)
 export TMPDIR=$scratch
 trap 'wait; rm -rf "$scratch"' EXIT
+# Says why the check fails, on standard error, and ends it.
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL: $*" >&2
     exit 1
 }
 release=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -35,18 +36,25 @@ release=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 require_all=OFF
 
 # Sets the variables that a check's words NAME=VALUE name, each of which
-# the check has set before (to its default, or empty); an array takes
-# each of its words in turn (pair=a:b pair=c:d ...).  Any other word
-# fails the check.
+# the check has set itself (to its default, or empty) after it sourced
+# this file; an array takes each of its words in turn (pair=a:b pair=c:d
+# ...).  Any other word fails the check before it makes or removes
+# anything, also one that names a variable of this file's (scratch,
+# release) or of the environment: such a word would steer what the check
+# removes at its end, or which scripts it runs.
 #   build= version= pair=()
 #   named_values "$@"
 named_values() {
     local _word _name
     for _word in "$@"; do
         _name=${_word%%=*}
-        if [[ $_word != *=* || ! $_name =~ ^[a-z][a-z0-9_]*$ ]] || ! declare -p "$_name" > /dev/null 2>&1; then
+        if [[ $_word != *=* || ! $_name =~ ^[a-z][a-z0-9_]*$ || $own_variables == *" $_name "* ]] ||
+            ! declare -p "$_name" > /dev/null 2>&1; then
             fail "$0 takes no word $_word"
         fi
+    done
+    for _word in "$@"; do
+        _name=${_word%%=*}
         if [[ $(declare -p "$_name") == "declare -a"* ]]; then
             local -n _array=$_name
             _array+=("${_word#*=}")
@@ -193,13 +201,14 @@ packages_of() {
 # and path; of a zip its path.
 #   archive_holds ARCHIVE <<LIST
 archive_holds() {
+    local members=$scratch/members
     case $1 in
-    *.tar.gz) tar -tvzf "$1" | awk '{ print $1, $2, $6 }' ;;
-    *.deb) dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }' ;;
-    *.zip) unzip -Z1 "$1" ;;
-    *) fail "$1 is no tarball, Debian package or zip" ;;
-    esac > "$scratch/members"
-    diff -u - "$scratch/members" || fail "$(basename "$1") holds other files"
+    *.tar.gz) tar -tvzf "$1" | awk '{ print $1, $2, $6 }' > "$members" ;;
+    *.deb) dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }' > "$members" ;;
+    *.zip) unzip -Z1 "$1" > "$members" ;;
+    *) fail "$1 is no tarball, Debian package or zip, whose members archive_holds lists" ;;
+    esac
+    diff -u - "$members" || fail "$(basename "$1") holds other files"
 }
 
 # Gives TREE, a clone of SOURCE or its unpacked source tarball, the npm
@@ -396,3 +405,8 @@ previous_package() {
     old=$1/${!file//$version/$old_version}
     [ -s "$old" ] || fail "no $old to upgrade from"
 }
+
+# The variables of this file and of the environment, which no word of a
+# check may set (named_values), but require_all, which every check takes:
+# what the check declares after this is its own.
+own_variables=" $(compgen -v | grep -vx require_all | tr '\n' ' ') own_variables "

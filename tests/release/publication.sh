@@ -26,7 +26,7 @@ gpg --batch --passphrase '' --quick-gen-key "absval release rehearsal <rehearsal
 key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
 [ -n "$key" ] || fail "gpg made no key"
 keys=$scratch/code-signing
-"$release/code-signing-keys.sh" "$keys"
+"$release/code-signing-keys.sh" dir="$keys"
 "$release/publish.sh" artifacts="$artifacts" "${words[@]}" facts="$facts" next="$next" tests="$tests" key="$key" \
     code_cert="$keys/code.pem" code_key="$keys/code.key" code_ca="$keys/ca.pem" \
     timestamp_cert="$keys/tsa.pem" timestamp_key="$keys/tsa.key"

@@ -159,7 +159,7 @@ if [ -z "$key" ]; then
     echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"
     exit 0
 fi
-"$here/sign.sh" "$key" "$downloads/SHA256SUMS"
+"$here/sign.sh" key="$key" file="$downloads/SHA256SUMS"
 
 echo "== the signatures, checked as users check them"
 gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$downloads/SHA256SUMS.asc" "$downloads/SHA256SUMS" ||

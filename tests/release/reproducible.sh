@@ -18,15 +18,15 @@
 # is installed.  Beside the builds, the native suite runs in the unpacked
 # tarball.  And the release's own packages and programs, made in
 # the developer build whose tests ran them, are those of the first build:
-# RELEASE names the build in which that tree built each configure preset's
+# BUILT names the build in which that tree built each configure preset's
 # target.
 #   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
-#                   release=CONFIGURE_PRESET:DIR...
+#                   built=CONFIGURE_PRESET:DIR...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' version='' dist_preset='' pair=() release=()
+source='' work='' version='' dist_preset='' pair=() built=()
 named_values "$@"
-required source work version dist_preset pair release
+required source work version dist_preset pair built
 pairs=("${pair[@]}")
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=build/$dist_preset/absval-$version.tar.gz
@@ -129,10 +129,10 @@ grep -m 1 -F "from $time_from" "$work/build-3.log" ||
 #   like_build_1 ARTIFACT FILE BUILD
 like_build_1() {
     if [ ! -e "$2" ]; then
-        echo "FAIL: $3 made no $1 ($2)"
+        echo "FAIL: $3 made no $1 ($2)" >&2
         same=no
     elif ! cmp -s "$control/$1" "$2"; then
-        echo "FAIL: the ${1%.sha256} of $3 is not build 1's ($2)"
+        echo "FAIL: the ${1%.sha256} of $3 is not build 1's ($2)" >&2
         explain "$control/${1%.sha256}" "${2%.sha256}"
         same=no
     fi
@@ -152,7 +152,7 @@ same=yes
 while IFS= read -r artifact; do
     preset=${artifact#build/} preset=${preset%%/*}
     dir=
-    for entry in "${release[@]}"; do
+    for entry in "${built[@]}"; do
         if [ "${entry%%:*}" = "$preset" ]; then dir=${entry#*:}; fi
     done
     [ -n "$dir" ] || fail "no release build is named for the preset $preset"
@@ -162,7 +162,7 @@ if [ "$same" = no ] && [ -n "$(git -C "$source" status --porcelain --untracked-f
     echo "The source tree has changes that are not committed: the release's packages are made of them, the three builds of the last commit."
 fi
 [ "$same" = yes ] || fail "the release's packages are not those that the presets make of the last commit"
-echo "the same: ${release[*]#*:}"
+echo "the same: ${built[*]#*:}"
 
 echo "== the native suite in the unpacked tarball"
 wait "$suite" || { cat "$work/tarball-test.log"; fail "the native suite failed in the unpacked tarball"; }

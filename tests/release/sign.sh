@@ -3,10 +3,12 @@
 # Signs FILE with the OpenPGP key KEY of the maintainer's gpg: FILE.asc, a
 # detached ASCII-armoured signature; then checks it as a user does, with
 # gpgv and the key's public part alone.
-#   sign.sh KEY FILE
+#   sign.sh key=KEY file=FILE
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-key=$1 file=$2
+key='' file=''
+named_values "$@"
+required key file
 
 gpg --batch --yes --local-user "$key" --armor --detach-sign --output "$file.asc" "$file"
 gpg --batch --export "$key" > "$scratch/public.gpg"

@@ -7,6 +7,7 @@
 #   signing.sh
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
+named_values "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 export GNUPGHOME=$scratch/gnupg
 mkdir -m 700 "$GNUPGHOME"
@@ -18,7 +19,7 @@ sums=$scratch/release/SHA256SUMS
 mkdir "$scratch/release"
 printf 'a file of the release\n' > "$scratch/release/absval-example.tar.gz"
 (cd "$scratch/release" && sha256sum absval-example.tar.gz) > "$sums"
-"$here/sign.sh" "$key" "$sums"
+"$here/sign.sh" key="$key" file="$sums"
 grep -qx -- "-----BEGIN PGP SIGNATURE-----" "$sums.asc" || fail "SHA256SUMS.asc is not ASCII-armoured"
 gpg --batch --export "$key" > "$scratch/public.gpg"
 gpgv --keyring "$scratch/public.gpg" "$sums.asc" "$sums"

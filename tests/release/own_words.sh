@@ -1,0 +1,46 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Every script of the release and of the kinds of package (each
+# executable file of tests/release/ and packaging/), given a word that
+# names a variable of its own and not one of its words, fails before it
+# makes or removes anything, and says why on standard error: with
+# scratch=DIR, where the scripts keep their scratch files and which they
+# remove at their end, and release=DIR, where they find each other.  DIR
+# holds a file, which must stay, and the scripts' TMPDIR stays empty.
+#   own_words.sh source=DIR
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+source=''
+named_values "$@"
+required source
+
+victim=$scratch/victim
+tmp=$scratch/tmp
+find "$source/tests/release" "$source/packaging" -type f -perm -u+x \( -name '*.sh' -o -name '*.py' \) |
+    sort > "$scratch/scripts"
+[ -s "$scratch/scripts" ] || fail "no script in $source/tests/release or $source/packaging"
+tried=0
+while IFS= read -r script; do
+    name=${script#"$source/"}
+    for word in scratch release; do
+        rm -rf "$victim" "$tmp"
+        mkdir -p "$victim" "$tmp"
+        echo kept > "$victim/file"
+        status=0
+        (cd "$tmp" && TMPDIR=$tmp "$script" "$word=$victim" < /dev/null > "$scratch/out" 2> "$scratch/err") || status=$?
+        [ "$status" != 0 ] || fail "$name $word=DIR succeeded"
+        [ -s "$scratch/err" ] || { cat "$scratch/out"; fail "$name $word=DIR failed ($status) and said nothing on standard error"; }
+        # A shell script names the word it does not take; a Python one takes
+        # its words in their places, and finds no file or folder there.
+        case $script in
+        *.sh) grep -qF "takes no word $word=$victim" "$scratch/err" ||
+            { cat "$scratch/err"; fail "$name $word=DIR failed for another reason"; } ;;
+        esac
+        [ "$(cat "$victim/file" 2> /dev/null)" = kept ] || fail "$name $word=DIR removed or changed DIR"
+        [ "$(find "$victim" -mindepth 1 | wc -l)" = 1 ] || fail "$name $word=DIR made files in DIR"
+        [ -z "$(find "$tmp" -mindepth 1 -print -quit)" ] || fail "$name $word=DIR made files: $(find "$tmp" -mindepth 1)"
+        echo "$name $word=DIR: $(head -n 1 "$scratch/err")"
+        tried=$((tried + 1))
+    done
+done < "$scratch/scripts"
+echo "$tried refusals, each before anything was made or removed, each with its reason on standard error"
