@@ -43,23 +43,22 @@ named_values "$@"
 required build artifacts count url facts
 here=$(cd "$(dirname "$0")" && pwd)
 packaging=$(cd "$here/../../packaging" && pwd)
-if [ -n "$key" ]; then
-    required next tests
-    gpg --batch --list-secret-keys "$key" > /dev/null 2>&1 || fail "gpg has no secret key $key to sign with"
-    # gpg-agent asks for the key's passphrase with a pinentry on the
-    # maintainer's terminal, once: every signature is made in the minutes
-    # that follow, before the checks, within the agent's cache.
-    if [ -t 0 ]; then
-        GPG_TTY=$(tty)
-        export GPG_TTY
-    fi
-fi
-if [ -n "$code_cert" ]; then
-    [ -n "$key" ] || fail "the Windows packages are signed only when the release is (key=KEY)"
-    required code_key code_ca
-    [ -n "$timestamp_url" ] || required timestamp_cert timestamp_key
-fi
+[ -z "$key" ] || required next tests
 read_facts "$facts"
+# The settings that the configure checked, checked again in its words:
+# they may have changed since (a key gone from gpg, a file moved).
+problems=$(cmake -DVERSION="$version" -DSIGNING_KEY="$key" -DREPOSITORY_URL="$url" -DPREVIOUS_RELEASE="$previous" \
+    -DCODE_SIGNING_CERT="$code_cert" -DCODE_SIGNING_KEY="$code_key" -DCODE_SIGNING_CA="$code_ca" \
+    -DTIMESTAMP_URL="$timestamp_url" -DTIMESTAMP_CERT="$timestamp_cert" -DTIMESTAMP_KEY="$timestamp_key" \
+    -P "$here/../../cmake/scripts/release-settings.cmake" 2>&1) || fail "the settings could not be checked: $problems"
+[ -z "$problems" ] || fail "The release cannot be published with these settings:"$'\n'"$problems"
+# gpg-agent asks for the key's passphrase with a pinentry on the
+# maintainer's terminal, once: every signature is made in the minutes
+# that follow, before the checks, within the agent's cache.
+if [ -n "$key" ] && [ -t 0 ]; then
+    GPG_TTY=$(tty)
+    export GPG_TTY
+fi
 release_epoch=$epoch
 downloads=$artifacts/releases/$version
 
