@@ -67,8 +67,18 @@ file(CONFIGURE OUTPUT cpack-project.cmake CONTENT [[
 # Read by cpack before it makes each package (CPACK_PROJECT_CONFIG_FILE).
 # The time is the configure's, which the build's facts record, also where
 # SOURCE_DATE_EPOCH was set only after it: a rebuilder sets it before the
-# configure.
-set(ENV{SOURCE_DATE_EPOCH} @ABSVAL_SOURCE_DATE_EPOCH@)
+# configure.  Where it is the last commit's, it is the commit's that cpack
+# finds: after a new commit, the build that cpack starts configures the
+# tree anew with that commit's time, which the packages take too.
+set(epoch @ABSVAL_SOURCE_DATE_EPOCH@)
+if("@ABSVAL_EPOCH_FROM_COMMIT@" STREQUAL "ON")
+    include("@PROJECT_SOURCE_DIR@/cmake/modules/reproducible.cmake")
+    absval_commit_time("@PROJECT_SOURCE_DIR@" "@GIT_EXECUTABLE@" commit_time)
+    if(commit_time)
+        set(epoch ${commit_time})
+    endif()
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 set(ENV{TZ} UTC)
 @cpack_kinds@]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
