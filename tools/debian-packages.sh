@@ -22,10 +22,11 @@ tests=(cmake make g++ clang libgtest-dev valgrind binutils file pkgconf libvterm
 # gpg for the release's signatures, apt-utils and xz, which make the apt
 # repository, and createrepo-c, which makes the RPM one, that python3
 # serves to their checks, dnf and zypper, which install from the latter,
-# and osslsigncode and openssl, which sign the Windows programs with a
-# certificate that the check makes.
+# osslsigncode and openssl, which sign the Windows programs with a
+# certificate that the check makes, and rsync, with which a release is
+# uploaded (tests/release/upload.sh).
 release=(git qemu-user-static piuparts mmdebstrap debhelper faketime python3 reprotest util-linux
-         gnupg gpgv apt-utils xz-utils createrepo-c dnf zypper osslsigncode openssl)
+         gnupg gpgv apt-utils xz-utils createrepo-c dnf zypper osslsigncode openssl rsync)
 
 release_checks=no
 list=no

@@ -4,7 +4,11 @@
 # packages: each goes into pool/ beside those already there (an earlier
 # version stays), and apt-ftparchive, Debian's own indexer, writes the
 # indexes of every architecture in the pool and the Release file of the
-# suite "stable", dated EPOCH.  With KEY, an OpenPGP key of gpg's, it signs
+# suite "stable", dated EPOCH.  Each index is also kept by its sum, in
+# by-hash/SHA256/ beside it, where those already there stay (the last
+# release's, which publish puts there), and the Release file says
+# Acquire-By-Hash: a client that holds either release's Release fetches
+# the indexes that it names while the other is uploaded.  With KEY, an OpenPGP key of gpg's, it signs
 # the Release file (InRelease and Release.gpg) and puts the key's public
 # part beside the tree, as absval-archive-keyring.gpg; without, it says
 # that the repository is unsigned.  DIR/absval.sources is the apt source
@@ -28,15 +32,19 @@ for file in "${deb[@]}"; do
 done
 
 cd "$tree"
-rm -rf "dists/$suite"
+# The indexes and Release files are written anew; those kept by their sums stay.
+[ ! -d "dists/$suite" ] || find "dists/$suite" -path '*/by-hash' -prune -o -type f -exec rm {} +
 architectures=$(find pool -name '*.deb' -exec dpkg-deb -f {} Architecture \; | sort -u | tr '\n' ' ')
 architectures=${architectures% }
 for architecture in $architectures; do
     index=dists/$suite/main/binary-$architecture
-    mkdir -p "$index"
+    mkdir -p "$index/by-hash/SHA256"
     apt-ftparchive --arch "$architecture" packages pool > "$index/Packages"
     [ -s "$index/Packages" ] || fail "no package of $architecture in the pool"
     xz -9 --keep "$index/Packages"
+    for file in "$index/Packages" "$index/Packages.xz"; do
+        cp -p "$file" "$index/by-hash/SHA256/$(sha256sum "$file" | cut -d ' ' -f 1)"
+    done
 done
 date=$(LC_ALL=C date -u -d "@$epoch" '+%a, %d %b %Y %H:%M:%S UTC')
 # Sums that apt takes as strong only.
@@ -46,6 +54,7 @@ apt-ftparchive -o APT::FTPArchive::MD5=false -o APT::FTPArchive::SHA1=false \
     -o APT::FTPArchive::Release::Architectures="$architectures" \
     -o APT::FTPArchive::Release::Components=main -o APT::FTPArchive::Release::Date="$date" \
     -o APT::FTPArchive::Release::Description="absval's packages" \
+    -o APT::FTPArchive::Release::Acquire-By-Hash=yes \
     release "dists/$suite" > "$scratch/Release"
 mv "$scratch/Release" "dists/$suite/Release"
 

@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: MIT
 """Copies the packages of the last release's folder as published,
 PREVIOUS, into the new release's folder OUT, so that its repositories keep
-them, and fails unless PREVIOUS is whole: every index that its apt
-Release file and its RPM repomd.xml list is there with the sum they give,
-and so is every package that those indexes list.  It copies those
-packages and nothing else (a mirror's index.html pages, say).
+them, and the indexes that its apt Release file lists, each by its sum
+(by-hash/SHA256/ beside it), so that an apt client that holds that
+Release finds them while the new release is uploaded.  Fails unless
+PREVIOUS is whole: every index that its apt Release file and its RPM
+repomd.xml list is there with the sum they give, and so is every package
+that those indexes list.  It copies those files and nothing else (a
+mirror's index.html pages, say).
     previous-release.py PREVIOUS OUT
 """
 import gzip
@@ -33,8 +36,9 @@ def held(folder, path, sha256):
     return file
 
 
-def apt_packages(apt):
-    """Each package of the apt repository in APT: (path, sha256)."""
+def apt_indexes(apt):
+    """Each index that the Release file of the apt repository in APT lists,
+    as it is there: (path in APT, sha256)."""
     suite = os.path.join(apt, "dists", "stable")
     if not os.path.isfile(os.path.join(suite, "Release")):
         fail(f"no {suite}/Release")
@@ -42,16 +46,25 @@ def apt_packages(apt):
         release = file.read().split("\nSHA256:\n", 1)
     if len(release) != 2:
         fail("the apt Release file gives no SHA256 sums")
-    indexes = []
+    listed = []
     for line in release[1].splitlines():
         if not line.startswith(" "):
             break
         sha256, _, path = line.split()
-        if path.endswith("/Packages"):
-            indexes.append(held(suite, path, sha256))
-    if not indexes:
+        if os.path.basename(path) in ("Packages", "Packages.xz"):
+            held(suite, path, sha256)
+            listed.append((os.path.join("dists", "stable", path), sha256))
+    if not any(path.endswith("/Packages") for path, _ in listed):
         fail("the apt Release file lists no Packages")
-    for index in indexes:
+    return listed
+
+
+def apt_packages(apt):
+    """Each package of the apt repository in APT: (path, sha256)."""
+    for path, _ in apt_indexes(apt):
+        if not path.endswith("/Packages"):
+            continue
+        index = os.path.join(apt, path)
         with open(index, encoding="utf-8") as file:
             for stanza in file.read().split("\n\n"):
                 fields = dict(line.split(": ", 1) for line in stanza.splitlines() if ": " in line)
@@ -92,9 +105,16 @@ def main():
         for path, sha256 in listed:
             there = os.path.join(out, kind, path)
             os.makedirs(os.path.dirname(there), exist_ok=True)
-            shutil.copyfile(held(folder, path, sha256), there)
+            shutil.copy2(held(folder, path, sha256), there)
             copied += 1
-    print(f"the last release's folder, {previous}, is whole: its {copied} packages are kept")
+    indexes = 0
+    for path, sha256 in apt_indexes(os.path.join(previous, "apt")):
+        there = os.path.join(out, "apt", os.path.dirname(path), "by-hash", "SHA256", sha256)
+        os.makedirs(os.path.dirname(there), exist_ok=True)
+        shutil.copy2(os.path.join(previous, "apt", path), there)
+        indexes += 1
+    print(f"the last release's folder, {previous}, is whole: its {copied} packages are kept, "
+          f"and its {indexes} apt indexes by their sums")
 
 
 main()

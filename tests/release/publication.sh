@@ -6,9 +6,14 @@
 # authority of its own (code-signing-keys.sh), which the Authenticode
 # signatures are checked against.  publish.sh then signs the proved
 # packages into ARTIFACTS and checks the folder as its users meet it.
-# Then the next version's builds, in NEXT by target, are published on
-# top of it, as the next release's upload puts them: the first release's
-# folder stays whole beside the second's, and the repositories hold both.
+# Then the next version's builds, in NEXT by target, are published, signed
+# with the same key, with the first as the last release, and uploaded on
+# top of it as upload.sh sends them, one file at a time, while an apt and
+# a dnf client that hold the first release's indexes update and fetch
+# absval after each file: each gets the first version or the next, never
+# an error, but in the one window that upload.sh names; after the last
+# file, the next.  The first release's folder stays whole beside the
+# second's, and the repositories hold both.
 #   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY
 # as publish.sh takes them.
 # shellcheck source=common.sh
@@ -40,8 +45,13 @@ cp -a "$artifacts" "$copy"
 touch "$copy/apt/pool/index.html" "$copy/rpm/index.html"
 "$release/previous-release.py" "$copy" "$scratch/kept"
 find "$scratch/kept" -type f -printf '%P\n' | sort > "$scratch/kept.list"
-find "$artifacts/apt/pool" "$artifacts/rpm" -name '*.deb' -o -name '*.rpm' | sed "s|^$artifacts/||" | sort |
-    diff -u - "$scratch/kept.list" || fail "previous-release.py kept other files than the packages"
+{
+    find "$artifacts/apt/pool" "$artifacts/rpm" -name '*.deb' -o -name '*.rpm' | sed "s|^$artifacts/||"
+    for index in "$artifacts"/apt/dists/stable/main/binary-*/Packages "$artifacts"/apt/dists/stable/main/binary-*/Packages.xz; do
+        dir=${index%/*}
+        echo "${dir#"$artifacts/"}/by-hash/SHA256/$(sha256sum "$index" | cut -d ' ' -f 1)"
+    done
+} | sort | diff -u - "$scratch/kept.list" || fail "previous-release.py kept other files than the packages and the apt indexes"
 deb=$(cd "$artifacts" && find apt/pool -name '*.deb' | head -n 1)
 rpm=$(cd "$artifacts" && find rpm -maxdepth 1 -name '*.rpm' | head -n 1)
 if [ -z "$deb" ] || [ -z "$rpm" ]; then fail "the published folder holds no .deb or no RPM"; fi
@@ -58,7 +68,7 @@ for way in "missing:$deb" "changed:$rpm"; do
     fi
     cat "$scratch/previous.log"
 done
-echo "a whole last release's packages are kept, and nothing else; one with a package missing or changed is refused"
+echo "a whole last release's packages and apt indexes are kept, and nothing else; one with a package missing or changed is refused"
 
 echo "== the next version, published on top"
 read_facts "$facts"
@@ -71,12 +81,92 @@ done
 read_facts "$next/$target"
 second_version=$version
 "$release/publish.sh" artifacts="$scratch/second" "${next_words[@]}" count="$count" url="$url" \
-    facts="$next/native" previous="$artifacts" require_all="$require_all" > "$scratch/second.log" 2>&1 ||
+    facts="$next/native" previous="$artifacts" key="$key" require_all="$require_all" > "$scratch/second.log" 2>&1 ||
     { cat "$scratch/second.log"; fail "the next version could not be published on top of $first_version"; }
 grep -F "is whole" "$scratch/second.log"
+
+# The upload, one file at a time in the order that upload.sh sends them,
+# onto a copy of the first release's folder served on 127.0.0.1; after
+# each file, an apt client and a dnf client that hold the first
+# release's indexes update and fetch absval, each in a folder of its own.
+echo "== the upload of $second_version, file by file, while users update"
 site=$scratch/site
 cp -a "$artifacts" "$site"
-cp -a "$scratch/second/." "$site/"
+serve "$site"
+clients=$scratch/clients
+mkdir -p "$clients/apt/etc/sources.list.d" "$clients/apt/state/lists/partial" "$clients/apt/cache/archives/partial" \
+    "$clients/dnf/repos.d"
+cp "$site/absval-archive-keyring.gpg" "$clients/apt/"
+sed -e "s|^URIs: .*/apt\$|URIs: $url/apt|" -e "s|^Signed-By: .*|Signed-By: $clients/apt/absval-archive-keyring.gpg|" \
+    "$site/absval.sources" > "$clients/apt/etc/sources.list.d/absval.sources"
+sed -e "s|^baseurl=.*/rpm\$|baseurl=$url/rpm|" -e "s|^gpgkey=.*/absval-archive-key.asc\$|gpgkey=$url/absval-archive-key.asc|" \
+    "$site/absval.repo" > "$clients/dnf/repos.d/absval.repo"
+apt=(apt-get -q -o Dir::Etc="$clients/apt/etc" -o Dir::Etc::SourceList=/dev/null
+     -o Dir::Etc::SourceParts="$clients/apt/etc/sources.list.d" -o Dir::State="$clients/apt/state"
+     -o Dir::State::status=/var/lib/dpkg/status -o Dir::Cache="$clients/apt/cache" -o Debug::NoLocking=1
+     -o APT::Sandbox::User=root)
+dnf=(dnf -y -q --installroot="$clients/dnf/root" --releasever=1 --setopt=reposdir="$clients/dnf/repos.d"
+     --setopt=cachedir="$clients/dnf/cache" --setopt=skip_if_unavailable=False)
+# Sets fetched to the version of absval that CLIENT updates to and
+# fetches, or to "error", with what it said in $clients/CLIENT.log.
+fetch() { # CLIENT
+    local got=$clients/$1/fetched log=$clients/$1.log files
+    rm -rf "$got" && mkdir "$got"
+    fetched=error
+    case $1 in
+    apt) "${apt[@]}" update && (cd "$got" && "${apt[@]}" download absval) ;;
+    dnf) "${dnf[@]}" --refresh install --downloadonly --destdir="$got" absval ;;
+    esac > "$log" 2>&1 || return 0
+    files=("$got"/absval*)
+    if [ ${#files[@]} != 1 ] || [ ! -s "${files[0]}" ]; then
+        echo "fetched: ${files[*]}" >> "$log"
+        return 0
+    fi
+    case ${files[0]} in
+    *.deb) fetched=$(dpkg-deb -f "${files[0]}" Version) ;;
+    *.rpm) fetched=$(rpm -qp --qf '%{VERSION}' "${files[0]}" 2> /dev/null) ;;
+    esac
+}
+for client in apt dnf; do
+    fetch "$client"
+    [ "$fetched" = "$first_version" ] || { cat "$clients/$client.log"; fail "$client fetched $fetched from the first release"; }
+done
+"$release/upload.sh" artifacts="$scratch/second" destination="$site" list=yes > "$scratch/upload.list"
+[ -s "$scratch/upload.list" ] || fail "upload.sh would send nothing"
+tail -n 1 "$scratch/upload.list" | grep -qx 'rpm/repodata/repomd.xml.asc' || fail "upload.sh does not send repomd.xml.asc last"
+# The one window that a detached signature leaves: dnf, between
+# repomd.xml and its signature, may refuse, and then takes the next.
+window=rpm/repodata/repomd.xml
+faults=0 sent=0
+while IFS= read -r file; do
+    mkdir -p "$(dirname "$site/$file")"
+    cp -p "$scratch/second/$file" "$site/$file"
+    sent=$((sent + 1))
+    said="$sent $file:"
+    for client in apt dnf; do
+        fetch "$client"
+        said+=" $client $fetched"
+        if [ "$fetched" = error ] && [ "$client:$file" = "dnf:$window" ]; then
+            said+=" (the window of repomd.xml.asc)"
+        elif [ "$fetched" != "$first_version" ] && [ "$fetched" != "$second_version" ]; then
+            echo "FAIL: after $file, $client: $(tail -n 5 "$clients/$client.log")" >&2
+            faults=$((faults + 1))
+        fi
+    done
+    echo "$said"
+done < "$scratch/upload.list"
+[ "$faults" = 0 ] || fail "$faults times a user who updated during the upload met an error"
+for client in apt dnf; do
+    fetch "$client"
+    [ "$fetched" = "$second_version" ] || { cat "$clients/$client.log"; fail "after the upload, $client fetched $fetched"; }
+done
+echo "each of the $sent files uploaded in turn, apt and dnf fetched $first_version or $second_version; then $second_version"
+
+echo "== the folder uploaded"
+status=0
+diff -r "$scratch/second" "$site" > "$scratch/uploaded.diff" || status=$?
+[ "$status" -le 1 ] || fail "diff could not compare the folder uploaded ($status)"
+if grep -v "^Only in $site" "$scratch/uploaded.diff"; then fail "the upload left files unlike those of $second_version"; fi
 (cd "$artifacts/releases/$first_version" && find . -type f | sort) > "$scratch/first.list"
 [ -s "$scratch/first.list" ] || fail "the first release's folder is empty"
 while IFS= read -r file; do

@@ -26,13 +26,16 @@
 # and then checks the folder as its users meet it: every signature, with
 # the key's public part beside the release, and the Authenticode ones with
 # the certificate authorities of CODE_CA; each signed download, its
-# signatures set aside, is the proved one (signatures-aside.py); and the
-# repositories, served on 127.0.0.1, install, upgrade to the next
-# version's builds in NEXT and refuse what is changed, as
-# packaging/apt/check.sh and packaging/dnf/check.sh try them (with the
-# test binary TESTS).
+# signatures set aside, is the proved one (signatures-aside.py); and,
+# given the next version's builds in NEXT, as the target publish always
+# gives them, the repositories, served on 127.0.0.1, install, upgrade to
+# them and refuse what is changed, as packaging/apt/check.sh and
+# packaging/dnf/check.sh try them (with the test binary TESTS).  The
+# rehearsal's publication of the next version, which has no version after
+# it, has its repositories tried by the upload of it instead
+# (publication.sh).
 #   publish.sh build=DIR... artifacts=DIR count=N url=URL facts=DIR
-#              [key=KEY next=DIR tests=TEST_BINARY [previous=DIR]
+#              [key=KEY [next=DIR tests=TEST_BINARY] [previous=DIR]
 #               [code_cert=PEM code_key=PEM code_ca=PEM
 #                (timestamp_url=URL | timestamp_cert=PEM timestamp_key=PEM)]]
 # shellcheck source=common.sh
@@ -43,7 +46,7 @@ named_values "$@"
 required build artifacts count url facts
 here=$(cd "$(dirname "$0")" && pwd)
 packaging=$(cd "$here/../../packaging" && pwd)
-[ -z "$key" ] || required next tests
+[ -z "$next" ] || required key tests
 read_facts "$facts"
 # The settings that the configure checked, checked again in its words:
 # they may have changed since (a key gone from gpg, a file moved).
@@ -207,6 +210,10 @@ if [ -n "$code_cert" ]; then
     [ "$windows" -gt 0 ] || fail "no Windows download was signed"
 fi
 
+if [ -z "$next" ]; then
+    echo "published in $artifacts: every download signed and proved; with no next version, the repositories are not tried here"
+    exit 0
+fi
 echo "== the repositories, as users meet them"
 deb_builds=() rpm_builds=()
 for dir in "${build[@]}"; do

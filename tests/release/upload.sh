@@ -1,0 +1,59 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# Uploads the folder of a release that publish made, ARTIFACTS, on top of
+# what is published at DESTINATION (rsync's HOST:PATH, or a folder), so
+# that a user who updates meanwhile meets the last release or this one,
+# never half of each.  It deletes nothing, and rsync writes each file
+# aside and renames it into place; it runs three times:
+#   1. the downloads, the packages, the keys and the sources: every file
+#      but the repositories' indexes (apt/dists/, rpm/repodata/);
+#   2. the indexes: apt's Packages files, also by their sums (by-hash/),
+#      among which the last release's stay, and the RPM repository's
+#      metadata, whose names hold their sums: all of them but
+#   3. the files that name them, last: InRelease, Release and
+#      Release.gpg, then repomd.xml and repomd.xml.asc.
+# Until 3, the last release's Release files and repomd.xml name what is
+# there.  In 3 a detached signature follows its file: between Release and
+# Release.gpg, and between repomd.xml and repomd.xml.asc, a client that
+# fetches both gets a signature of the other (apt reads InRelease, which
+# holds its own); its next update succeeds.  Stopped half-way, the upload
+# is run again as it is.
+# With list=yes it sends nothing, and prints the files that it would
+# send, one a line, in the order in which it sends them.
+#   upload.sh artifacts=DIR destination=DEST [list=yes]
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+artifacts='' destination='' list=''
+named_values "$@"
+required artifacts destination
+case $list in '' | yes) ;; *) fail "list is yes or not given, not $list" ;; esac
+for file in apt/dists/stable/InRelease apt/dists/stable/Release.gpg rpm/repodata/repomd.xml.asc releases; do
+    [ -e "$artifacts/$file" ] || fail "$artifacts holds no $file: it is no signed release folder that publish made"
+done
+
+# Sends, in its step TITLE, the files of ARTIFACTS that the rsync filters
+# FILTER select, or lists them.
+step() { # TITLE FILTER...
+    local title=$1
+    shift
+    if [ -n "$list" ]; then
+        rsync -rt --dry-run --out-format='%n' "$@" "$artifacts/" "$destination/" > "$scratch/step.list" ||
+            fail "rsync could not list $title for $destination"
+        grep -v '/$' "$scratch/step.list" || [ $? = 1 ]
+    else
+        echo "== $title"
+        rsync -rt --itemize-changes "$@" "$artifacts/" "$destination/" ||
+            fail "rsync could not send $title to $destination: run the upload again"
+    fi
+}
+step "the downloads, the packages, the keys and the sources" '--exclude=/apt/dists/' '--exclude=/rpm/repodata/'
+step "the indexes" \
+    '--exclude=/apt/dists/*/InRelease' '--exclude=/apt/dists/*/Release' '--exclude=/apt/dists/*/Release.gpg' \
+    '--exclude=/rpm/repodata/repomd.xml' '--exclude=/rpm/repodata/repomd.xml.asc' \
+    '--include=/apt/' '--include=/apt/dists/***' '--include=/rpm/' '--include=/rpm/repodata/***' '--exclude=*'
+step "the files that name the indexes" \
+    '--include=/apt/' '--include=/apt/dists/' '--include=/apt/dists/*/' \
+    '--include=/apt/dists/*/InRelease' '--include=/apt/dists/*/Release' '--include=/apt/dists/*/Release.gpg' \
+    '--include=/rpm/' '--include=/rpm/repodata/' \
+    '--include=/rpm/repodata/repomd.xml' '--include=/rpm/repodata/repomd.xml.asc' '--exclude=*'
+[ -n "$list" ] || echo "uploaded $artifacts to $destination"
