@@ -139,10 +139,12 @@ async function start() {
 	}
 	input.running = false;
 	// The end of the input or the pause leaves no line end; the terminal
-	// knows once it has read all that the program wrote.
+	// knows once it has read all that the program wrote.  The line end is
+	// on the screen before the button shows: a restart's reset would
+	// otherwise come first, and the line end then on the new screen.
 	await new Promise((resolve) => terminal.write("", resolve));
 	if (terminal.buffer.active.cursorX !== 0)
-		terminal.write("\r\n");
+		await new Promise((resolve) => terminal.write("\r\n", resolve));
 	status.textContent = ended;
 	again.hidden = false;
 	again.focus();
