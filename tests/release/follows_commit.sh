@@ -24,9 +24,11 @@ commit() {
         commit -q --allow-empty -m "a commit a day later"
     echo "$time"
 }
-# The tree's time, as its facts say it.
+# Sets tree_epoch to the time of TREE, as its facts say it.
 epoch_of() { # TREE
-    (read_facts "$1" && echo "$epoch")
+    read_facts "$1"
+    # shellcheck disable=SC2154 # the facts' epoch
+    tree_epoch=$epoch
 }
 # Fails unless the members of the Debian package in TREE/packages, which
 # cpack made there, are dated TIME.
@@ -55,7 +57,8 @@ for way in cpack build cpack; do
     cpack) package "$tree" ;;
     build) cmake --build "$tree" > "$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the build failed"; } ;;
     esac
-    [ "$(epoch_of "$tree")" = "$time" ] || fail "after a commit and $way, the tree's time is $(epoch_of "$tree"), not $time"
+    epoch_of "$tree"
+    [ "$tree_epoch" = "$time" ] || fail "after a commit and $way, the tree's time is $tree_epoch, not $time"
     if [ "$way" = cpack ]; then packages_dated "$tree" "$time"; fi
     echo "the tree's time is the commit's, $time"
 done
@@ -67,6 +70,7 @@ SOURCE_DATE_EPOCH=$given cmake -S "$clone" -B "$rebuilt" -DBUILD_TESTING=OFF > "
     { cat "$scratch/configure.log"; fail "the rebuilder's configure failed"; }
 commit > /dev/null
 package "$rebuilt"
-[ "$(epoch_of "$rebuilt")" = "$given" ] || fail "after a commit, the rebuilder's tree's time is $(epoch_of "$rebuilt")"
+epoch_of "$rebuilt"
+[ "$tree_epoch" = "$given" ] || fail "after a commit, the rebuilder's tree's time is $tree_epoch"
 packages_dated "$rebuilt" "$given"
 echo "each tree took each new commit's time, whatever built it first; the rebuilder's kept its own"
