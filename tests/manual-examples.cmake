@@ -13,6 +13,11 @@
 cmake_minimum_required(VERSION 3.25)
 file(READ ${MANUAL} page)
 string(REPLACE ";" "\\;" page "${page}")
+# A page in man(7), as mandoc writes one from mdoc, holds each literal
+# block as .nf, .sp, .RS, the lines, .RE and .fi: read as mdoc's .Bd and .Ed.
+string(REGEX REPLACE "\n\\.nf\n(\\.sp\n)?\\.RS [^\n]*\n" "\n.Bd -literal\n" page "${page}")
+string(REGEX REPLACE "\n\\.RE\n\\.fi\n" "\n.Ed\n" page "${page}")
+string(REPLACE "\\-" "-" page "${page}")
 string(REGEX MATCHALL "\n\\.Bd -literal[^\n]*\n[^.][^\n]*\n([^.][^\n]*\n|\\.[^E][^\n]*\n)*\\.Ed" blocks "${page}")
 get_filename_component(folder ${PROGRAM} DIRECTORY)
 set(checked 0)

@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Renders the manual page with man's warnings on and fails on any warning,
-# where a section is missing, or where its header names another volume;
-# LANGUAGE nl is the Dutch page's sections and volume.
-#   cmake -DMAN=... -DFILE=... [-DLANGUAGE=en|nl] -P manual.cmake
+# Renders the manual page as its readers' tools do, man-db's man (groff)
+# with its warnings on and mandoc, and fails on any warning of either
+# (mandoc -T lint, at its level of warnings), where a section is missing,
+# or where the header names another volume than the page's language
+# does; LANGUAGE nl is the Dutch page's sections and volume, the names
+# that Debian's Dutch pages give them.
+#   cmake -DMAN=... -DMANDOC=... -DFILE=... [-DLANGUAGE=en|nl] -P manual.cmake
 set(ENV{MANWIDTH} 80)
 # man's seccomp sandbox stops its helpers when a library is preloaded
 # (faketime, a sanitizer's run-time): the page is the project's own.
@@ -12,19 +15,42 @@ execute_process(COMMAND ${MAN} --warnings -l ${FILE}
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "man --warnings -l ${FILE} (${status}):\n${warnings}")
 endif()
-# The sections, and the volume that the header names.
-set(sections NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES)
-set(volume "BSD General Commands Manual")
+execute_process(COMMAND ${MANDOC} -T lint -W warning ${FILE}
+    OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT lint STREQUAL "")
+    message(FATAL_ERROR "mandoc -T lint -W warning ${FILE} (${status}):\n${lint}")
+endif()
+execute_process(COMMAND ${MANDOC} -T utf8 -O width=80 ${FILE}
+    OUTPUT_VARIABLE mandoc_page ERROR_VARIABLE said RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "mandoc -T utf8 ${FILE} (${status}):\n${said}")
+endif()
+# mandoc sets a heading in bold by overstriking, as less shows it.
+string(ASCII 8 backspace)
+string(REGEX REPLACE ".${backspace}" "" mandoc_page "${mandoc_page}")
+
+# The sections, and the volume that the header names under each tool.
+set(sections NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES "SEE ALSO" CAVEATS)
+set(volume_man "BSD General Commands Manual")
+set(volume_mandoc "General Commands Manual")
 if(LANGUAGE STREQUAL "nl")
-    set(sections NAAM SAMENVATTING BESCHRIJVING AFSLUITSTATUS VOORBEELDEN)
-    set(volume "Gebruikerscommando's")
+    set(sections NAAM SAMENVATTING BESCHRIJVING AFSLUITSTATUS VOORBEELDEN "ZIE OOK" BEPERKINGEN)
+    set(volume_man "Opdrachten voor gebruikers")
+    set(volume_mandoc "Opdrachten voor gebruikers")
 endif()
-string(REGEX MATCH "^[^\n]*" header "${page}")
-if(NOT header MATCHES "^ABSVAL\\(1\\) +${volume} +ABSVAL\\(1\\)$")
-    message(FATAL_ERROR "the manual page's header is \"${header}\", which names no volume \"${volume}\"")
-endif()
-foreach(section IN LISTS sections)
-    if(NOT page MATCHES "\n${section}\n")
-        message(FATAL_ERROR "the manual page has no ${section} section")
+foreach(tool man mandoc)
+    set(text "${page}")
+    if(tool STREQUAL "mandoc")
+        set(text "${mandoc_page}")
     endif()
+    string(REGEX MATCH "^[^\n]*" header "${text}")
+    if(NOT header MATCHES "^ABSVAL\\(1\\) +${volume_${tool}} +ABSVAL\\(1\\)$")
+        message(FATAL_ERROR "under ${tool}, the manual page's header is \"${header}\", "
+            "which names no volume \"${volume_${tool}}\"")
+    endif()
+    foreach(section IN LISTS sections)
+        if(NOT text MATCHES "\n${section}\n")
+            message(FATAL_ERROR "under ${tool}, the manual page has no ${section} section")
+        endif()
+    endforeach()
 endforeach()

@@ -8,12 +8,12 @@
 set -euo pipefail
 
 # The native build and its tests, with GCC and with Clang; the terminal
-# emulator library of the screen tests; the manual's check, and po4a,
-# which makes its translations; the checks of the shell scripts and of
+# emulator library of the screen tests; the manual's check, and po4a and
+# mandoc, which make its translations; the checks of the shell scripts and of
 # every file's license.  CMake, first of them, reads the rest from the
 # table of targets: what builds and tests each target.
 tests=(cmake make g++ clang libgtest-dev valgrind binutils file pkgconf libvterm-dev
-       man-db groff-base po4a locales shellcheck reuse)
+       man-db groff-base po4a mandoc locales shellcheck reuse)
 # What the release checks need beyond the packages' own tools, which the
 # kinds of package name: git for the source tarball, a static qemu for an
 # empty root, the clean Debian root the .deb is tried in, debhelper for a

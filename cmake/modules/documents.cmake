@@ -3,8 +3,8 @@
 # a Windows build as plain text with CR LF line ends; absval_document makes
 # a document in the form a package holds it.  Sets absval_manual to the
 # English manual page, absval_languages to the languages it is translated
-# into (the manual of <lang> is absval_manual_<lang>), and
-# absval_documents to the Windows texts.
+# into (the manual of <lang> is absval_manual_<lang>, made of the mdoc page
+# absval_manual_mdoc_<lang>), and absval_documents to the Windows texts.
 
 # The date the manual page shows: the release's.  mdoc writes the day
 # without a leading zero: "December 8, 2026".
@@ -39,7 +39,8 @@ string(REGEX REPLACE "^\\[po4a_langs\\] +" "" langs "${langs}")
 separate_arguments(langs UNIX_COMMAND "${langs}")
 set(absval_languages)
 find_program(PO4A po4a)
-if(PO4A)
+find_program(MANDOC mandoc)
+if(PO4A AND MANDOC)
     set(translated ${CMAKE_CURRENT_BINARY_DIR}/po4a)
     foreach(lang IN LISTS langs)
         file(REMOVE_RECURSE ${translated}/${lang})
@@ -87,10 +88,32 @@ if(PO4A)
         string(SUBSTRING "${page}" 0 ${first} prologue)
         string(SUBSTRING "${page}" ${first} -1 body)
         file(WRITE ${translated}/${lang}/absval.1.in "${prologue}\n${groff}${body}")
+        set(absval_manual_mdoc_${lang} ${translated}/${lang}/absval.1)
+        configure_file(${translated}/${lang}/absval.1.in ${absval_manual_mdoc_${lang}} @ONLY)
+        # The page that is installed is that page in man(7), as mandoc
+        # writes it: every reader's tool, man-db's groff and mandoc alike,
+        # then sets its header from the page itself, where mdoc's would
+        # name its sections and its volume in English (mandoc knows no
+        # other NAME than NAME).  Its header names the volume as
+        # po/absval.1.LANG.add does and the date as ISO 8601, which mandoc
+        # reads in every language.
+        execute_process(COMMAND ${MANDOC} -T man ${absval_manual_mdoc_${lang}}
+            OUTPUT_VARIABLE page ERROR_QUIET RESULT_VARIABLE status)
+        file(STRINGS po/absval.1.${lang}.add volume REGEX "^\\.ds doc-volume-ds-1 ")
+        string(REGEX REPLACE "^\\.ds doc-volume-ds-1 " "" volume "${volume}")
+        if(NOT status EQUAL 0 OR NOT page MATCHES "\n\\.TH \"ABSVAL\" \"1\" " OR NOT volume)
+            message(FATAL_ERROR "mandoc -T man could not write the page of ${lang} as man(7) (${status}), "
+                "or po/absval.1.${lang}.add names no volume (.ds doc-volume-ds-1)")
+        endif()
+        absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%Y-%m-%d" iso_date)
+        string(REGEX REPLACE "\n\\.TH [^\n]*" "\n.TH \"ABSVAL\" \"1\" \"${iso_date}\" \"absval ${PROJECT_VERSION}\" \"${volume}\""
+            page "${page}")
         set(absval_manual_${lang} ${CMAKE_CURRENT_BINARY_DIR}/${lang}/absval.1)
-        configure_file(${translated}/${lang}/absval.1.in ${absval_manual_${lang}} @ONLY)
+        file(WRITE ${absval_manual_${lang}} "${page}")
         list(APPEND absval_languages ${lang})
     endforeach()
+elseif(PO4A)
+    message(STATUS "mandoc not found: the manual page and the Windows README in English only")
 else()
     message(STATUS "po4a not found: the manual page and the Windows README in English only")
 endif()
@@ -152,7 +175,7 @@ if(WIN32)
             set(from ${translated}/${lang})
             set(readme README.${lang}.txt)
             set(manual absval.${lang}.txt)
-            set(page ${absval_manual_${lang}})
+            set(page ${absval_manual_mdoc_${lang}})
             set(device utf8)
         endif()
         configure_file(${from}/README-windows.txt.in windows/${readme} @ONLY)

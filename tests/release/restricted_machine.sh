@@ -4,12 +4,12 @@
 # pseudo-terminal (a chroot with no /dev/pts), the terminal tests report
 # themselves skipped with the reason, and the others pass; with a library
 # preloaded (faketime), the manual page test passes.
-#   restricted_machine.sh tests=TEST_BINARY program=FILE manual_script=FILE man=MAN page=FILE
+#   restricted_machine.sh tests=TEST_BINARY program=FILE manual_script=FILE man=MAN mandoc=MANDOC page=FILE
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-tests='' program='' manual_script='' man='' page=''
+tests='' program='' manual_script='' man='' mandoc='' page=''
 named_values "$@"
-required tests program manual_script man page
+required tests program manual_script man mandoc page
 
 echo "== no pseudo-terminal"
 # A mount namespace of its own, as root or as a user mapped to root, in
@@ -28,4 +28,4 @@ reasons=$(grep -c "^no pseudo-terminal: " "$scratch/no-pty.log") || fail "no rea
 grep -qx "\[  PASSED  \] 1 test." "$scratch/no-pty.log" || fail "the test over pipes did not pass"
 
 echo "== with faketime preloaded"
-faketime "2026-01-01 12:00:00" cmake -DMAN="$man" -DFILE="$page" -P "$manual_script"
+faketime "2026-01-01 12:00:00" cmake -DMAN="$man" -DMANDOC="$mandoc" -DFILE="$page" -P "$manual_script"
