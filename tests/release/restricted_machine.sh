@@ -28,4 +28,6 @@ reasons=$(grep -c "^no pseudo-terminal: " "$scratch/no-pty.log") || fail "no rea
 grep -qx "\[  PASSED  \] 1 test." "$scratch/no-pty.log" || fail "the test over pipes did not pass"
 
 echo "== with faketime preloaded"
-faketime "2026-01-01 12:00:00" cmake -DMAN="$man" -DMANDOC="$mandoc" -DFILE="$page" -P "$manual_script"
+# A day ahead, so that the page's date is never in the future, which
+# mandoc warns of.
+faketime -f +1d cmake -DMAN="$man" -DMANDOC="$mandoc" -DFILE="$page" -P "$manual_script"
