@@ -36,6 +36,9 @@ TEST(Dialogue, ShowsTheNumberAsReadInSinglePrecision)
 	// Whether a NaN keeps its sign is the target's (--negative-nan).
 	ASSERT_FALSE(target().negative_nan.empty()) << "the test binary is not told --negative-nan";
 	const char *negative_nan = target().negative_nan.c_str();
+	// Read with no field width, the whole number counts: a width would
+	// stop inside these zeros and show 0.
+	const std::string after_zeros = std::string(100, '0') + "2.5";
 	const Row rows[] = {
 		{"2.5", "2.500000", "2.500000"},
 		{"-3.25", "-3.250000", "3.250000"},
@@ -66,6 +69,7 @@ TEST(Dialogue, ShowsTheNumberAsReadInSinglePrecision)
 		{"-Infinity", "-inf", "inf"},
 		{"NaN", "nan", "nan"},
 		{"-nan", negative_nan, negative_nan},  // not less than zero either
+		{after_zeros.c_str(), "2.500000", "2.500000"},
 	};
 	for (const Row &r : rows) {
 		play({r.typed,
