@@ -271,63 +271,71 @@ void Session::pump_until(Clock::time_point deadline, const std::function<bool(co
 		reap();
 		if (restart_silent_start())
 			continue;
-		if (done(*this))
+		if (done(*this) || Clock::now() >= deadline)
 			return;
-		auto now = Clock::now();
-		if (now >= deadline)
-			return;
-
 		if (!terminal_ && close_input_ && pending_.empty())
 			close_fd(in_);
+		pump_once(deadline);
+	}
+}
 
-		pollfd fds[3];
-		nfds_t n = 0;
-		if (pidfd_ >= 0 && !ended_)
-			fds[n++] = {pidfd_, POLLIN, 0};
-		int in_slot = -1, out_slot = -1;
-		if (out_ >= 0) {
-			fds[n] = {out_, POLLIN, 0};
-			out_slot = static_cast<int>(n++);
+void Session::pump_once(Clock::time_point deadline)
+{
+	pollfd fds[3];
+	nfds_t n = 0;
+	if (pidfd_ >= 0 && !ended_)
+		fds[n++] = {pidfd_, POLLIN, 0};
+	int in_slot = -1, out_slot = -1;
+	if (out_ >= 0) {
+		fds[n] = {out_, POLLIN, 0};
+		out_slot = static_cast<int>(n++);
+	}
+	if (in_ >= 0 && !pending_.empty()) {
+		if (in_ == out_) {
+			fds[out_slot].events |= POLLOUT;
+			in_slot = out_slot;
+		} else {
+			fds[n] = {in_, POLLOUT, 0};
+			in_slot = static_cast<int>(n++);
 		}
-		if (in_ >= 0 && !pending_.empty()) {
-			if (in_ == out_) {
-				fds[out_slot].events |= POLLOUT;
-				in_slot = out_slot;
-			} else {
-				fds[n] = {in_, POLLOUT, 0};
-				in_slot = static_cast<int>(n++);
-			}
-		}
-		// The process's end wakes the poll through its pidfd; without
-		// one, wake up now and then to notice it.
-		auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-		int timeout = static_cast<int>(std::min<long>(left.count() + 1, pidfd_ >= 0 ? 1000 : 10));
-		if (::poll(fds, n, timeout) < 0 && errno != EINTR)
-			fail("poll");
+	}
+	// The process's end wakes the poll through its pidfd; without one,
+	// wake up now and then to notice it.
+	auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+	int timeout = static_cast<int>(std::clamp<long>(left.count() + 1, 0, pidfd_ >= 0 ? 1000 : 10));
+	if (::poll(fds, n, timeout) < 0 && errno != EINTR)
+		fail("poll");
 
-		if (out_slot >= 0 && fds[out_slot].revents != 0) {
-			char buf[65536];
-			ssize_t got = ::read(out_, buf, sizeof buf);
-			if (got > 0) {
-				output_.append(buf, static_cast<std::size_t>(got));
-			} else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-				// End of file, or EIO once a terminal's last user has gone.
-				if (in_ == out_)
-					in_ = -1;
-				close_fd(out_);
-			}
-		}
-		if (in_slot >= 0 && in_ >= 0 && (fds[in_slot].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-			ssize_t put = ::write(in_, pending_.data(), pending_.size());
-			if (put > 0) {
-				pending_.erase(0, static_cast<std::size_t>(put));
-			} else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-				// The program no longer reads: what is left is never read.
-				pending_.clear();
-				if (!terminal_)
-					close_fd(in_);
-			}
-		}
+	if (out_slot >= 0 && fds[out_slot].revents != 0)
+		read_output();
+	if (in_slot >= 0 && in_ >= 0 && (fds[in_slot].revents & (POLLOUT | POLLERR | POLLHUP)) != 0)
+		write_input();
+}
+
+void Session::read_output()
+{
+	char buf[65536];
+	ssize_t got = ::read(out_, buf, sizeof buf);
+	if (got > 0) {
+		output_.append(buf, static_cast<std::size_t>(got));
+	} else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+		// End of file, or EIO once a terminal's last user has gone.
+		if (in_ == out_)
+			in_ = -1;
+		close_fd(out_);
+	}
+}
+
+void Session::write_input()
+{
+	ssize_t put = ::write(in_, pending_.data(), pending_.size());
+	if (put > 0) {
+		pending_.erase(0, static_cast<std::size_t>(put));
+	} else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+		// The program no longer reads: what is left is never read.
+		pending_.clear();
+		if (!terminal_)
+			close_fd(in_);
 	}
 }
 

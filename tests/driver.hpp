@@ -95,7 +95,14 @@ private:
 	// byte, though its output could be read, is made once more with all
 	// that was typed so far.  A program that never writes stays a failure.
 	bool restart_silent_start();
+	// Moves output and input, and notes the program's end, until done
+	// says so or the deadline passes.
 	void pump_until(Clock::time_point deadline, const std::function<bool(const Session &)> &done);
+	// Waits at most until the deadline for output, for room in the input,
+	// or for the program's end, and moves what is ready.
+	void pump_once(Clock::time_point deadline);
+	void read_output();
+	void write_input();
 	void watch();
 	void reap();
 	std::chrono::milliseconds scaled(int ms) const;

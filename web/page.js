@@ -1,4 +1,4 @@
-
+// SPDX-License-Identifier: MIT
 // The page: absval's dialogue in a terminal (xterm.js), as a console runs
 // it.  The terminal edits a line as a console does (typed characters are
 // shown, Backspace takes the last one back, Enter hands the line to the

@@ -1,4 +1,4 @@
-
+// SPDX-License-Identifier: MIT
 // absval under node: `node absval.mjs`, with absval.wasm beside it.
 // Input is read as a console program reads it: a read waits until there
 // is input or its end, also where node or the program before it in a

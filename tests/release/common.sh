@@ -2,20 +2,11 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by every release check: strict mode, so that a command that fails
-# fails the check, and says so, also inside a function; a scratch
-# directory, every tool's TMPDIR, removed at exit, when every job the
-# check started in the background has ended (a check leaves nothing
-# running); fail; named_values and required, which read a check's words;
-# read_facts, which reads the facts of a build; installed_folder,
-# installed_launcher and runs_the_dialogue;
-# other_targets_untouched, which the flag checks share; wait_for_jobs;
-# archive_holds, which lists an archive's members;
-# configure_presets and packages_of, which make a tree's packages;
-# signed_windows_packages, authenticode_verify and windows_text_marked;
-# debian_archive, which finds this machine's Debian release and archive;
-# previous_package, which the upgrades start from; and for the
-# repositories' checks this_and_next, throwaway_keys,
-# published_repository and serve.
+# fails the check, and says so on standard error, also inside a function;
+# a scratch directory, every tool's TMPDIR, removed at exit, when every job
+# the check started in the background has ended (a check leaves nothing
+# running); and the helpers that the checks share, each with its words and
+# what it does said above it.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)" >&2' ERR
 # The scratch directory is made in the TMPDIR that ctest gives, the
