@@ -46,6 +46,52 @@ struct Case {
 	std::vector<Step> steps;
 };
 
+// A name for a test of a table's row, from the row's text, as GoogleTest
+// takes one (letters, digits and "_"): every other character divides
+// words, and where signs are spelled, "-", "+", "." and blanks are words
+// of their own, so that "-0" and "0", or ".5" and "5.", stay apart.  It
+// serves rows whose long runs are of letters or digits.
+inline std::string row_name(std::string_view text, bool spell_signs = false)
+{
+	std::string name;
+	auto divide = [&name] {
+		if (!name.empty() && name.back() != '_')
+			name += '_';
+	};
+	for (std::size_t i = 0; i < text.size(); ++i) {
+		char c = text[i];
+		// A long run of one character is counted: "0_times_100".
+		std::size_t run = text.find_first_not_of(c, i);
+		run = (run == std::string_view::npos ? text.size() : run) - i;
+		if (run > 8) {
+			divide();
+			name += std::string(1, c) + "_times_" + std::to_string(run);
+			divide();
+			i += run - 1;
+			continue;
+		}
+		const char *word = nullptr;
+		if (spell_signs)
+			word = c == '-' ? "minus" : c == '+' ? "plus" : c == '.' ? "point" : c == ' ' || c == '\t' ? "blank" : nullptr;
+		if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+			name += c;
+		} else {
+			divide();
+			if (word != nullptr) {
+				name += word;
+				divide();
+			}
+		}
+	}
+	while (!name.empty() && name.back() == '_')
+		name.pop_back();
+	return name;
+}
+
+// A table of cases, each a test of its own named by its case.
+inline std::string case_name(const testing::TestParamInfo<Case> &row) { return row_name(row.param.name); }
+inline void PrintTo(const Case &c, std::ostream *out) { *out << c.name; }
+
 inline const std::optional<std::string> end_of_input;
 
 // The dialogue as a person types it at a terminal: one table that the

@@ -28,105 +28,121 @@ TEST(Dialogue, MessagesAreExactToTheByte)
 	EXPECT_EQ(run.output(), all);
 }
 
-TEST(Dialogue, ShowsTheNumberAsReadInSinglePrecision)
-{
-	struct Row {
-		const char *typed, *echo, *absolute;
-	};
-	// Whether a NaN keeps its sign is the target's (--negative-nan).
-	ASSERT_FALSE(target().negative_nan.empty()) << "the test binary is not told --negative-nan";
-	const char *negative_nan = target().negative_nan.c_str();
+// A number as typed, and what the two lines show of it; nothing shown
+// is the target's NaN for -nan, as the test binary is told.
+struct Number {
+	std::string typed;
+	const char *echo, *absolute;
+};
+void PrintTo(const Number &n, std::ostream *out) { *out << testing::PrintToString(n.typed); }
+
+const Number numbers[] = {
+	{"2.5", "2.500000", "2.500000"},
+	{"-3.25", "-3.250000", "3.250000"},
+	{"0", "0.000000", "0.000000"},
+	{"-0", "-0.000000", "-0.000000"}, // negative zero is not less than zero
+	{"-0.0000001", "-0.000000", "0.000000"},
+	{"16777217", "16777216.000000", "16777216.000000"},
+	{"123456789", "123456792.000000", "123456792.000000"},
+	{"-123456789", "-123456792.000000", "123456792.000000"},
+	{"3.14159265", "3.141593", "3.141593"},
+	{"0.1", "0.100000", "0.100000"},
+	{"1e3", "1000.000000", "1000.000000"},
+	{"-2.5E-1", "-0.250000", "0.250000"},
+	{"+7", "7.000000", "7.000000"},
+	{".5", "0.500000", "0.500000"},
+	{"5.", "5.000000", "5.000000"},
+	{"0.0078125", "0.007812", "0.007812"}, // a tie at six decimals: to even
+	{"1e39", "inf", "inf"},                // overflow
+	{"-1e39", "-inf", "inf"},
+	{"340282346638528859811704183484516925440", "340282346638528859811704183484516925440.000000",
+	 "340282346638528859811704183484516925440.000000"}, // the largest float
+	{"1e-50", "0.000000", "0.000000"},     // underflow
+	{"-1e-50", "-0.000000", "-0.000000"},  // to negative zero
+	{"  \t 4", "4.000000", "4.000000"},     // leading blanks
+	{"0x1p3", "8.000000", "8.000000"},     // hexadecimal floating point
+	{"-0X1.8P1", "-3.000000", "3.000000"},
+	{"INF", "inf", "inf"},                 // the words, in any case
+	{"-Infinity", "-inf", "inf"},
+	{"NaN", "nan", "nan"},
+	{"-nan", nullptr, nullptr},            // not less than zero either
 	// Read with no field width, the whole number counts: a width would
 	// stop inside these zeros and show 0.
-	const std::string after_zeros = std::string(100, '0') + "2.5";
-	const Row rows[] = {
-		{"2.5", "2.500000", "2.500000"},
-		{"-3.25", "-3.250000", "3.250000"},
-		{"0", "0.000000", "0.000000"},
-		{"-0", "-0.000000", "-0.000000"}, // negative zero is not less than zero
-		{"-0.0000001", "-0.000000", "0.000000"},
-		{"16777217", "16777216.000000", "16777216.000000"},
-		{"123456789", "123456792.000000", "123456792.000000"},
-		{"-123456789", "-123456792.000000", "123456792.000000"},
-		{"3.14159265", "3.141593", "3.141593"},
-		{"0.1", "0.100000", "0.100000"},
-		{"1e3", "1000.000000", "1000.000000"},
-		{"-2.5E-1", "-0.250000", "0.250000"},
-		{"+7", "7.000000", "7.000000"},
-		{".5", "0.500000", "0.500000"},
-		{"5.", "5.000000", "5.000000"},
-		{"0.0078125", "0.007812", "0.007812"}, // a tie at six decimals: to even
-		{"1e39", "inf", "inf"},                // overflow
-		{"-1e39", "-inf", "inf"},
-		{"340282346638528859811704183484516925440", "340282346638528859811704183484516925440.000000",
-		 "340282346638528859811704183484516925440.000000"}, // the largest float
-		{"1e-50", "0.000000", "0.000000"},     // underflow
-		{"-1e-50", "-0.000000", "-0.000000"},  // to negative zero
-		{"  \t 4", "4.000000", "4.000000"},     // leading blanks
-		{"0x1p3", "8.000000", "8.000000"},     // hexadecimal floating point
-		{"-0X1.8P1", "-3.000000", "3.000000"},
-		{"INF", "inf", "inf"},                 // the words, in any case
-		{"-Infinity", "-inf", "inf"},
-		{"NaN", "nan", "nan"},
-		{"-nan", negative_nan, negative_nan},  // not less than zero either
-		{after_zeros.c_str(), "2.500000", "2.500000"},
-	};
-	for (const Row &r : rows) {
-		play({r.typed,
-		      {{std::string(r.typed) + "\n", results(r.echo, r.absolute), After::Waits},
-		       {"\n", "", After::Ends}}});
-	}
+	{std::string(100, '0') + "2.5", "2.500000", "2.500000"},
+};
+
+class DialogueNumbers : public testing::TestWithParam<Number> {};
+
+TEST_P(DialogueNumbers, ShowsTheNumberAsReadInSinglePrecision)
+{
+	const Number &n = GetParam();
+	ASSERT_FALSE(target().negative_nan.empty()) << "the test binary is not told --negative-nan";
+	const std::string &nan = target().negative_nan;
+	play({n.typed.c_str(),
+	      {{n.typed + "\n", results(n.echo ? n.echo : nan, n.absolute ? n.absolute : nan), After::Waits},
+	       {"\n", "", After::Ends}}});
 }
 
-TEST(Dialogue, WaitsForTheNumberAndForEnterAtThePause)
+std::string number_name(const testing::TestParamInfo<Number> &row) { return row_name(row.param.typed, true); }
+
+INSTANTIATE_TEST_SUITE_P(, DialogueNumbers, testing::ValuesIn(numbers), number_name);
+
+const Case waits[] = {
+	{"empty lines before the number are skipped",
+	 {{"\n", "", After::Waits},
+	  {"\n\n", "", After::Waits},
+	  {"5\n", results("5.000000", "5.000000"), After::Waits},
+	  {"\n", "", After::Ends}}},
+	{"a number is read once its line ends",
+	 {{"12", "", After::Waits},
+	  {"\n", results("12.000000", "12.000000"), After::Waits},
+	  {"\n", "", After::Ends}}},
+	{"text typed at the pause ends it; the rest of the line is not read",
+	 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
+	  {"and more\n", "", After::Ends}}},
+	{"text after the number on its line ends without waiting",
+	 {{"7 rest\n", results("7.000000", "7.000000"), After::Ends}}},
+	{"a decimal comma ends the number: the pause takes \",5\"",
+	 {{"2,5\n", results("2.000000", "2.000000"), After::Ends}}},
+	{"Enter after the number is one line end, CR LF from Windows: the pause still waits",
+	 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
+	  {"\n", "", After::Ends}}},
+	{"end of input at the pause ends it",
+	 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
+	  {end_of_input, "", After::Ends}}},
+	{"a number without a line end is read when input ends",
+	 {{"-8", "", After::Waits},
+	  {end_of_input, results("-8.000000", "8.000000"), After::Ends}}},
+};
+
+class DialogueWaits : public testing::TestWithParam<Case> {};
+
+TEST_P(DialogueWaits, WaitsForTheNumberAndForEnterAtThePause)
 {
-	const Case cases[] = {
-		{"empty lines before the number are skipped",
-		 {{"\n", "", After::Waits},
-		  {"\n\n", "", After::Waits},
-		  {"5\n", results("5.000000", "5.000000"), After::Waits},
-		  {"\n", "", After::Ends}}},
-		{"a number is read once its line ends",
-		 {{"12", "", After::Waits},
-		  {"\n", results("12.000000", "12.000000"), After::Waits},
-		  {"\n", "", After::Ends}}},
-		{"text typed at the pause ends it; the rest of the line is not read",
-		 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
-		  {"and more\n", "", After::Ends}}},
-		{"text after the number on its line ends without waiting",
-		 {{"7 rest\n", results("7.000000", "7.000000"), After::Ends}}},
-		{"a decimal comma ends the number: the pause takes \",5\"",
-		 {{"2,5\n", results("2.000000", "2.000000"), After::Ends}}},
-		{"Enter after the number is one line end, CR LF from Windows: the pause still waits",
-		 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
-		  {"\n", "", After::Ends}}},
-		{"end of input at the pause ends it",
-		 {{"2.5\n", results("2.500000", "2.500000"), After::Waits},
-		  {end_of_input, "", After::Ends}}},
-		{"a number without a line end is read when input ends",
-		 {{"-8", "", After::Waits},
-		  {end_of_input, results("-8.000000", "8.000000"), After::Ends}}},
-	};
-	for (const Case &c : cases)
-		play(c);
+	play(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(, DialogueWaits, testing::ValuesIn(waits), case_name);
 
 // The value shown when no number is read is "nan", never a value that was
 // never set.  These are the dialogues that memcheck also runs.
-TEST(Dialogue, ShowsNanWhenNoNumberIsRead)
+const std::string nan = results("nan", "nan");
+const Case no_number[] = {
+	{"text that is no number", {{"abc\n", nan, After::Ends}}},
+	{"one letter and Enter", {{"x\n", nan, After::Ends}}},
+	{"a letter, then Enter at the pause", {{"x", nan, After::Waits}, {"\n", "", After::Ends}}},
+	{"end of input before the number", {{end_of_input, nan, After::Ends}}},
+	{"empty lines, then end of input", {{"\n\n", "", After::Waits}, {end_of_input, nan, After::Ends}}},
+};
+
+class DialogueNoNumber : public testing::TestWithParam<Case> {};
+
+TEST_P(DialogueNoNumber, ShowsNan)
 {
-	const std::string nan = results("nan", "nan");
-	const Case cases[] = {
-		{"text that is no number", {{"abc\n", nan, After::Ends}}},
-		{"one letter and Enter", {{"x\n", nan, After::Ends}}},
-		{"a letter, then Enter at the pause",
-		 {{"x", nan, After::Waits}, {"\n", "", After::Ends}}},
-		{"end of input before the number", {{end_of_input, nan, After::Ends}}},
-		{"empty lines, then end of input", {{"\n\n", "", After::Waits}, {end_of_input, nan, After::Ends}}},
-	};
-	for (const Case &c : cases)
-		play(c);
+	play(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(, DialogueNoNumber, testing::ValuesIn(no_number), case_name);
 
 TEST(Dialogue, IgnoresItsArguments)
 {

@@ -41,25 +41,32 @@ void survive(const Hostile &h)
 	}
 }
 
-TEST(Hostile, EndsWithStatusZero)
+void PrintTo(const Hostile &h, std::ostream *out) { *out << h.name; }
+
+const std::string nan = prompt + results("nan", "nan");
+const Hostile cases[] = {
+	{"ten megabytes of digits", Input::Pipe, Output::Pipe, std::string(10 << 20, '9') + "\n\n",
+	 prompt + results("inf", "inf")},
+	{"NUL bytes", Input::Pipe, Output::Pipe, std::string("\0\0\0\0\n", 5), nan},
+	{"a NUL byte after the number", Input::Pipe, Output::Pipe, std::string("-4\0\n", 4),
+	 prompt + results("-4.000000", "4.000000")},
+	{"random bytes", Input::Pipe, Output::Pipe, random_bytes(1 << 16), std::nullopt},
+	{"closed standard input", Input::Closed, Output::Pipe, "", nan},
+	{"closed standard output", Input::Pipe, Output::Closed, "2.5\n\n", std::nullopt},
+	{"standard output on /dev/full", Input::Pipe, Output::DevFull, "2.5\n\n", std::nullopt},
+	{"the reader of standard output has gone", Input::Pipe, Output::ReaderGone, "2.5\n\n", std::nullopt},
+};
+
+class HostileInputAndOutput : public testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileInputAndOutput, EndsWithStatusZero)
 {
-	const std::string nan = prompt + results("nan", "nan");
-	const Hostile cases[] = {
-		{"ten megabytes of digits", Input::Pipe, Output::Pipe, std::string(10 << 20, '9') + "\n\n",
-		 prompt + results("inf", "inf")},
-		{"NUL bytes", Input::Pipe, Output::Pipe, std::string("\0\0\0\0\n", 5), nan},
-		{"a NUL byte after the number", Input::Pipe, Output::Pipe, std::string("-4\0\n", 4),
-		 prompt + results("-4.000000", "4.000000")},
-		{"random bytes", Input::Pipe, Output::Pipe, random_bytes(1 << 16), std::nullopt},
-		{"closed standard input", Input::Closed, Output::Pipe, "", nan},
-		{"closed standard output", Input::Pipe, Output::Closed, "2.5\n\n", std::nullopt},
-		{"standard output on /dev/full", Input::Pipe, Output::DevFull, "2.5\n\n", std::nullopt},
-		{"the reader of standard output has gone", Input::Pipe, Output::ReaderGone, "2.5\n\n",
-		 std::nullopt},
-	};
-	for (const Hostile &h : cases)
-		survive(h);
+	survive(GetParam());
 }
+
+std::string hostile_name(const testing::TestParamInfo<Hostile> &row) { return row_name(row.param.name); }
+
+INSTANTIATE_TEST_SUITE_P(, HostileInputAndOutput, testing::ValuesIn(cases), hostile_name);
 
 // A fraction that long is read in time linear in its length by glibc, but
 // in quadratic time by mingw-w64's scanf: not part of the Windows run.

@@ -98,5 +98,11 @@ int main(int argc, char **argv)
 	}
 	t.command = launcher;
 	t.command.push_back(program);
-	return RUN_ALL_TESTS();
+	int status = RUN_ALL_TESTS();
+	// A filter that selects no test proves nothing.
+	if (testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+		std::fprintf(stderr, "%s: no test matches the filter %s\n", argv[0], GTEST_FLAG_GET(filter).c_str());
+		return 1;
+	}
+	return status;
 }

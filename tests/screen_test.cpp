@@ -39,12 +39,15 @@ std::string drawn(std::string_view transcript)
 
 const View screen{Console::Terminal, screen_of, drawn, false};
 
-TEST(Screen, ShowsTheDialogueAsTyped)
+class Screen : public testing::TestWithParam<Case> {};
+
+TEST_P(Screen, ShowsTheDialogueAsTyped)
 {
 	if (std::string why = no_terminal(); !why.empty())
 		SKIP_TEST_HERE(why);
-	for (const Case &c : typed_at_a_terminal)
-		play(c, screen);
+	play(GetParam(), screen);
 }
+
+INSTANTIATE_TEST_SUITE_P(, Screen, testing::ValuesIn(typed_at_a_terminal), case_name);
 
 } // namespace

@@ -8,17 +8,25 @@ using namespace absval_test;
 
 namespace {
 
-TEST(Terminal, RunsTheDialogueAsTyped)
+// The table that the screen plays too, and a row of the terminal's own:
+// the end-of-file key is the Linux terminal's, and a Windows console has
+// another.
+std::vector<Case> typed_here()
 {
-	// The end-of-file key is the Linux terminal's: a Windows console
-	// has another, so the screen's table leaves it out.
-	const Case end_of_file = {"end of file typed before the number",
-				  {{end_of_input, results("nan", "nan"), After::Ends}}};
+	std::vector<Case> cases(std::begin(typed_at_a_terminal), std::end(typed_at_a_terminal));
+	cases.push_back({"end of file typed before the number", {{end_of_input, results("nan", "nan"), After::Ends}}});
+	return cases;
+}
+
+class Terminal : public testing::TestWithParam<Case> {};
+
+TEST_P(Terminal, RunsTheDialogueAsTyped)
+{
 	if (std::string why = no_terminal(); !why.empty())
 		SKIP_TEST_HERE(why);
-	for (const Case &c : typed_at_a_terminal)
-		play(c, terminal);
-	play(end_of_file, terminal);
+	play(GetParam(), terminal);
 }
+
+INSTANTIATE_TEST_SUITE_P(, Terminal, testing::ValuesIn(typed_here()), case_name);
 
 } // namespace

@@ -147,7 +147,7 @@ endfunction()
 
 # The dialogue tests: the tables of the test binary that run against a
 # package's installed program, less the target's LEAVE_OUT.
-set(absval_dialogue_tests "Dialogue.*:Terminal.*:Hostile.*")
+set(absval_dialogue_tests "Dialogue*:Terminal.*:Hostile*")
 
 # Sets <prefix>_<FIELD> for each field of the target <name>, <prefix>_LEFT_OUT
 # to the GoogleTest patterns of its LEAVE_OUT joined with ":", and

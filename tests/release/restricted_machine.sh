@@ -20,11 +20,14 @@ namespace=(unshare --mount)
     "$tests" --program="$program" --gtest_filter='Terminal.*:Screen.*:Dialogue.MessagesAreExactToTheByte' \
     > "$scratch/no-pty.log" 2>&1 || { cat "$scratch/no-pty.log"; fail "the tests fail without a pseudo-terminal"; }
 cat "$scratch/no-pty.log"
-for test in Terminal.RunsTheDialogueAsTyped Screen.ShowsTheDialogueAsTyped; do
-    grep -qx "\[  SKIPPED \] $test" "$scratch/no-pty.log" || fail "$test is not reported skipped"
-done
-reasons=$(grep -c "^no pseudo-terminal: " "$scratch/no-pty.log") || fail "no reason given for the skips"
-[ "$reasons" = 2 ] || fail "$reasons reasons given for 2 skips"
+"$tests" --gtest_filter='Terminal.*:Screen.*' --gtest_list_tests | grep -c '^  ' > "$scratch/count" || true
+count=$(cat "$scratch/count")
+[ "$count" -gt 0 ] || fail "the test binary has no Terminal or Screen tests"
+# Each is reported as it ends and again in the summary.
+skipped=$(sed -nE 's/^\[  SKIPPED \] ((Terminal|Screen)\.[^ ]*).*/\1/p' "$scratch/no-pty.log" | sort -u | wc -l)
+[ "$skipped" = "$count" ] || fail "$skipped of the $count Terminal and Screen tests are reported skipped"
+reasons=$(grep -c "^no pseudo-terminal: " "$scratch/no-pty.log") || true
+[ "$reasons" = "$count" ] || fail "$reasons reasons given for $count skips"
 grep -qx "\[  PASSED  \] 1 test." "$scratch/no-pty.log" || fail "the test over pipes did not pass"
 
 echo "== with faketime preloaded"
