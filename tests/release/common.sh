@@ -281,6 +281,19 @@ debian_archive() {
     echo "Debian $codename from $mirror ($sources)"
 }
 
+# Makes a gpg home of the check's own, GNUPGHOME, whose agent is stopped
+# at exit, with a throwaway signing key of the user ID USER_ID; sets key
+# to its fingerprint.
+#   gnupg_of_its_own USER_ID
+gnupg_of_its_own() {
+    export GNUPGHOME=$scratch/gnupg
+    mkdir -m 700 "$GNUPGHOME"
+    trap 'gpgconf --kill all; wait; rm -rf "$scratch"' EXIT
+    gpg --batch --passphrase '' --quick-gen-key "$1" ed25519 sign never 2> /dev/null
+    key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
+    [ -n "$key" ] || fail "gpg made no key"
+}
+
 # Sets key and other_key to the fingerprints of two OpenPGP keys: KEY, a
 # key of the caller's gpg that signed a published repository, where
 # given, and otherwise one made in a gpg home of the check's own, which

@@ -23,13 +23,7 @@ named_values "$@"
 required artifacts build count url facts next tests
 words=("${build[@]/#/build=}" count="$count" url="$url" require_all="$require_all")
 
-export GNUPGHOME=$scratch/gnupg
-mkdir -m 700 "$GNUPGHOME"
-trap 'gpgconf --kill all; wait; rm -rf "$scratch"' EXIT
-gpg --batch --passphrase '' --quick-gen-key "absval release rehearsal <rehearsal@localhost>" ed25519 sign never \
-    2> /dev/null
-key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
-[ -n "$key" ] || fail "gpg made no key"
+gnupg_of_its_own "absval release rehearsal <rehearsal@localhost>"
 keys=$scratch/code-signing
 "$release/code-signing-keys.sh" dir="$keys"
 "$release/publish.sh" artifacts="$artifacts" "${words[@]}" facts="$facts" next="$next" tests="$tests" key="$key" \

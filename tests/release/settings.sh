@@ -16,13 +16,7 @@ named_values "$@"
 required source
 script=$source/cmake/scripts/release-settings.cmake
 
-export GNUPGHOME=$scratch/gnupg
-mkdir -m 700 "$GNUPGHOME"
-trap 'gpgconf --kill all; wait; rm -rf "$scratch"' EXIT
-gpg --batch --passphrase '' --quick-gen-key "absval settings check <settings@localhost>" ed25519 sign never \
-    2> /dev/null
-key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
-[ -n "$key" ] || fail "gpg made no key"
+gnupg_of_its_own "absval settings check <settings@localhost>"
 pem=$scratch/file.pem
 echo placeholder > "$pem"
 # A last release's folder that lists VERSION... in its apt repository.

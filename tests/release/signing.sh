@@ -9,11 +9,7 @@
 source "$(dirname "$0")/common.sh"
 named_values "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-export GNUPGHOME=$scratch/gnupg
-mkdir -m 700 "$GNUPGHOME"
-trap 'gpgconf --kill all; rm -rf "$scratch"' EXIT
-key="absval release check <release-check@localhost>"
-gpg --batch --quiet --passphrase '' --quick-generate-key "$key" ed25519 sign never
+gnupg_of_its_own "absval release check <release-check@localhost>"
 
 sums=$scratch/release/SHA256SUMS
 mkdir "$scratch/release"
