@@ -109,10 +109,10 @@ absval_fact(languages LIST ${absval_languages})
 # the check counts before they run, and how the suite runs the target's
 # program.
 absval_fact(dialogue_tests "${ABSVAL_TARGET_DIALOGUE_TESTS}")
-# The one table that shows that an installed program runs, where a check
+# The one test that shows that an installed program runs, where a check
 # installs it again and again (a repository's upgrades, an upgrade, the
-# installers side by side); a package's own check has them all run.
-absval_fact(runs_tests Dialogue.MessagesAreExactToTheByte)
+# installers side by side).
+absval_fact(runs_tests ${absval_runs_tests})
 absval_fact(test_words LIST --time-scale=${ABSVAL_TARGET_TIME_SCALE} --negative-nan=${ABSVAL_NEGATIVE_NAN}
     ${ABSVAL_TARGET_TEST_ARGS})
 set(allowed "")

@@ -148,6 +148,10 @@ endfunction()
 # The dialogue tests: the tables of the test binary that run against a
 # package's installed program, less the target's LEAVE_OUT.
 set(absval_dialogue_tests "Dialogue*:Terminal.*:Hostile*")
+# The one test that shows that an installed program runs, where its bytes
+# are those that the dialogue tests ran already, or where a check installs
+# it again and again.
+set(absval_runs_tests Dialogue.MessagesAreExactToTheByte)
 
 # Sets <prefix>_<FIELD> for each field of the target <name>, <prefix>_LEFT_OUT
 # to the GoogleTest patterns of its LEAVE_OUT joined with ":", and
