@@ -5,8 +5,10 @@
 // back, each with the blanks that the program wrote, and must be the
 // dialogue to the byte.  The output must be on the screen before each
 // read (the prompt before anything is typed), the pause must wait for
-// Enter, the page must end with the exit status and start the program
-// again from the keyboard, and nothing may be fetched from elsewhere.
+// Enter, the page must end with the exit status and keep the result on
+// the screen, also through the Enter that the pause asked for where the
+// program ended before it, and start the program again at the next key;
+// nothing may be fetched from elsewhere, nor be missing where served.
 //   node page-test.mjs --browser=chromium|firefox --executable=PATH --url=URL [--screenshot=FILE]
 import { launch, options, screen } from "./browser.mjs";
 
@@ -41,6 +43,18 @@ const cases = [
 		"  de ingetikte waarde van x is : nan ",
 		" De absolute waarde is : nan ",
 		pause] },
+	// Keys that the line cannot take move nothing and type nothing.
+	{ keys: ["12", "ArrowLeft", "Home", "End", "Delete", "F1", "ArrowUp", "3", "Enter"], waits: true, screen: [
+		" 123",
+		" de ingetikte waarde van x is : 123.000000 ",
+		" De absolute waarde is : 123.000000 ",
+		pause] },
+	// Ctrl-D after text hands the text on without a line end, as a
+	// console does; a second one ends the input.
+	{ keys: ["7", "Control+D", "Control+D"], waits: false, screen: [
+		" 7 de ingetikte waarde van x is : 7.000000 ",
+		" De absolute waarde is : 7.000000 ",
+		pause] },
 ];
 
 // Limits for a slow machine: a fault shows as what was not there in time.
@@ -72,8 +86,8 @@ async function type(page, keys) {
 			await page.keyboard.down("Control");
 			await page.keyboard.press("d");
 			await page.keyboard.up("Control");
-		} else if (key === "Backspace" || key === "Enter") {
-			await page.keyboard.press(key);
+		} else if (/^([A-Z][a-z]+([A-Z][a-z]+)?|F[0-9]+)$/.test(key)) {
+			await page.keyboard.press(key); // a named key: Enter, ArrowLeft, F1
 		} else {
 			await page.keyboard.type(key);
 		}
@@ -112,6 +126,12 @@ try {
 		failures += 1;
 		console.log(`FAILED: the page's script: ${error.message}`);
 	});
+	page.on("response", (response) => {
+		if (response.status() >= 400) {
+			failures += 1;
+			console.log(`FAILED: the page asked for ${response.url()}: ${response.status()}`);
+		}
+	});
 	page.on("request", (request) => {
 		const fetched = new URL(request.url());
 		if (!(fetched.protocol === "file:" || fetched.protocol === "data:" || fetched.origin === origin)) {
@@ -123,17 +143,40 @@ try {
 		await page.goto(url, { waitUntil: "load", timeout: patience });
 		check("the page's language", await page.$eval("html", (element) => element.lang), "nl");
 		check("the terminal's screen reader mode", await page.evaluate(() => window.absvalTerminal.options.screenReaderMode), true);
+		const part = (selector, what) => page.evaluate((s, w) => {
+			const element = document.querySelector(s);
+			return element === null ? null : w === "text" ? element.textContent : element.getAttribute(w);
+		}, selector, what);
+		check("the name of the terminal's text area", await part(".xterm-helper-textarea", "aria-label"),
+			"Invoer van de terminal");
+		check("the role of the terminal", await part("#terminal", "role"), "region");
+		check("what the page says without JavaScript", await part("noscript", "text"),
+			"<p>Deze pagina heeft JavaScript nodig om het programma uit te\nvoeren.</p>");
 		const before = failures;
 		await dialogue(page, one, i === 0 ? screenshot : "");
-		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.keys)}`);
+		const result = await screen(page);
+		if (!one.waits) {
+			// The user presses Enter, as the pause asked: the result stays.
+			await page.keyboard.press("Enter");
+			await new Promise((resolve) => setTimeout(resolve, 1500));
+			check(`the screen after Enter at the end of ${JSON.stringify(one.keys)}`, await screen(page), result);
+			check("the status after that Enter", await statusText(page), ended);
+		}
+		// The next key starts the program again, on a new screen.
+		await page.keyboard.press("Enter");
+		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		await until(page, "the prompt was not shown again", async () => (await screen(page)).includes("\n"));
+		check("the screen of the new run", await screen(page), prompt);
+		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.keys)}, ` +
+			"its result kept, and a new run at the next key");
 	}
-	// Started again from the keyboard: the button has the focus.
-	check("what has the focus after the end", await page.evaluate(() => document.activeElement.id), "again");
-	await page.keyboard.press("Enter");
-	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+	// And started again with the button, after a dialogue to its end.
+	await type(page, ["2.5", "Enter", "Enter"]);
+	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+	await page.click("#again");
 	const before = failures;
 	await dialogue(page, cases[0], "");
-	console.log(`${failures === before ? "passed" : "failed"}: started again with Enter on its button, and the dialogue once more`);
+	console.log(`${failures === before ? "passed" : "failed"}: started again with its button, and the dialogue once more`);
 } finally {
 	await browser.close();
 }

@@ -2,7 +2,9 @@
 // The page: absval's dialogue in a terminal (xterm.js), as a console runs
 // it.  The terminal edits a line as a console does (typed characters are
 // shown, Backspace takes the last one back, Enter hands the line to the
-// program, Ctrl-D at the start of a line ends the input), and the program
+// program, Ctrl-D at the start of a line ends the input and after text
+// hands the text on without a line end; a key that the line cannot take,
+// an arrow or a function key, is ignored), and the program
 // waits for a line where it reads: binaryen's asyncify, with which the
 // page's program is built, lets a WASI call return to the page and the
 // program go on where it was once the line is there.  A worker that
@@ -15,6 +17,7 @@ const status = document.getElementById("status");
 const again = document.getElementById("again");
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72 });
 terminal.open(document.getElementById("terminal"));
+terminal.textarea?.setAttribute("aria-label", "Invoer van de terminal");
 // The page's test reads the rows of the screen from here.
 window.absvalTerminal = terminal;
 
@@ -30,6 +33,10 @@ const input = {
 		this.waiting = null;
 	},
 	type(data) {
+		// A key that sends an escape sequence (an arrow, Home, Delete, a
+		// function key) moves nothing on the line: a console ignores it.
+		if (data.startsWith("\x1b"))
+			return;
 		for (const character of data) {
 			if (!this.running)
 				return;
@@ -43,8 +50,8 @@ const input = {
 					terminal.write("\b \b");
 				}
 			} else if (character === "\x04") {
-				if (this.line === "")
-					this.hand(new Uint8Array());
+				this.hand(new TextEncoder().encode(this.line));
+				this.line = "";
 			} else if (character >= " ") {
 				this.line += character;
 				terminal.write(character);
@@ -64,7 +71,24 @@ const input = {
 		return first.subarray(0, length);
 	},
 };
-terminal.onData((data) => input.type(data));
+// After the end, the result stays on the screen until a key asks for a
+// new run, or the button does; where the program ended before it waited
+// at the pause, the Enter that the pause asked for is not such a key.
+let enterAsked = false;
+terminal.onData((data) => {
+	if (input.running) {
+		input.type(data);
+	} else if (status.textContent !== "") {
+		if (enterAsked && data === "\r")
+			enterAsked = false;
+		else
+			start();
+	}
+});
+
+// Whether the program wrote after the last time it waited for a line:
+// at its end, that it ended without waiting for what it last asked.
+let wroteSinceWait = false;
 
 // Runs the program once; resolves to its exit status.
 async function run() {
@@ -73,6 +97,7 @@ async function run() {
 	let data; // asyncify's record of the program's stack while it waits
 	let waits = null; // the promise of a line that the program waits for
 	let rewinding = false;
+	wroteSinceWait = false;
 	const io = {
 		args: ["absval"],
 		read(fd, length) {
@@ -85,6 +110,7 @@ async function run() {
 			const bytes = input.take(length);
 			if (bytes !== null)
 				return bytes;
+			wroteSinceWait = false;
 			waits = new Promise((resolve) => { input.waiting = resolve; });
 			new DataView(exports.memory.buffer).setUint32(data, data + 8, true);
 			exports.asyncify_start_unwind(data);
@@ -94,6 +120,7 @@ async function run() {
 			if (fd !== 1 && fd !== 2)
 				return -WASI_ERRNO.BADF;
 			terminal.write(bytes);
+			wroteSinceWait = true;
 			return bytes.length;
 		},
 		// A console: its lines are written as they end.
@@ -145,9 +172,9 @@ async function start() {
 	await new Promise((resolve) => terminal.write("", resolve));
 	if (terminal.buffer.active.cursorX !== 0)
 		await new Promise((resolve) => terminal.write("\r\n", resolve));
+	enterAsked = wroteSinceWait;
 	status.textContent = ended;
 	again.hidden = false;
-	again.focus();
 }
 again.addEventListener("click", start);
 start();

@@ -41,9 +41,11 @@ echo "$size bytes"
 unzip -q "$zip" -d "$scratch"
 top=$scratch/$name
 cmp -s "$top/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's"
-# The page reads its own files, and nothing from elsewhere.
+# The page reads its own files, and nothing from elsewhere: its icon is
+# none, so that a browser asks a server for no favicon.ico.
 grep -oE '(src|href)="[^"]*"' "$top/index.html" | sort -u > "$scratch/references"
 diff -u - "$scratch/references" <<LIST || fail "index.html names other files than its own"
+href="data:,"
 href="xterm.css"
 src="absval.js"
 src="xterm.js"
