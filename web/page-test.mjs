@@ -170,6 +170,43 @@ try {
 		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.keys)}, ` +
 			"its result kept, and a new run at the next key");
 	}
+	// Tab and Shift+Tab are left to the browser, which moves the focus
+	// out of the terminal, and type nothing; so is Ctrl+V, which pastes,
+	// and pasted text is taken as typed.
+	await until(page, "the prompt was not shown", async () => (await screen(page)).includes("\n"));
+	await page.evaluate(() => {
+		window.leftToTheBrowser = [];
+		window.absvalTerminal.textarea.addEventListener("keydown", (event) => {
+			const name = `${event.ctrlKey ? "Control+" : ""}${event.shiftKey ? "Shift+" : ""}${event.key}`;
+			if (!event.defaultPrevented && !["Control", "Shift"].includes(event.key))
+				window.leftToTheBrowser.push(name);
+		});
+	});
+	const focusTerminal = () => page.evaluate(() => window.absvalTerminal.focus());
+	for (const key of ["Tab", "Shift+Tab", "Control+v"]) {
+		await focusTerminal();
+		const [modifier, plain] = key.includes("+") ? key.split("+") : [null, key];
+		if (modifier)
+			await page.keyboard.down(modifier);
+		await page.keyboard.press(plain);
+		if (modifier)
+			await page.keyboard.up(modifier);
+	}
+	await focusTerminal();
+	check("the keys left to the browser", JSON.stringify(await page.evaluate(() => window.leftToTheBrowser)),
+		JSON.stringify(["Tab", "Shift+Tab", "Control+v"]));
+	check("the screen after Tab, Shift+Tab and Ctrl+V", await screen(page), prompt);
+	// What the terminal does with the browser's paste.
+	await page.evaluate(() => window.absvalTerminal.paste("4.5"));
+	await type(page, ["Enter"]);
+	const pasted = [prompt.split("\n")[0], " 4.5", " de ingetikte waarde van x is : 4.500000 ",
+		" De absolute waarde is : 4.500000 ", pause].join("\n");
+	await until(page, "the pasted number was not read", async () => (await screen(page)).split("\n").length >= 5);
+	check("the screen after a paste of 4.5 and Enter", await screen(page), pasted);
+	await page.keyboard.press("Enter");
+	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+	await page.keyboard.press("Enter");
+	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 	// And started again with the button, after a dialogue to its end.
 	await type(page, ["2.5", "Enter", "Enter"]);
 	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);

@@ -18,6 +18,19 @@ const again = document.getElementById("again");
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72 });
 terminal.open(document.getElementById("terminal"));
 terminal.textarea?.setAttribute("aria-label", "Invoer van de terminal");
+// Keys that the page takes, not the terminal: Tab and Shift+Tab move the
+// focus, as anywhere on a page; Ctrl+V pastes, and Ctrl+C copies what is
+// selected, as office programs do.  The browser then pastes into the
+// terminal's text area, which takes the text as typed, and copies the
+// terminal's selection.
+terminal.attachCustomKeyEventHandler((event) => {
+	if (event.key === "Tab")
+		return false;
+	const key = event.key.toLowerCase();
+	if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey)
+		return !(key === "v" || (key === "c" && terminal.hasSelection()));
+	return true;
+});
 // The page's test reads the rows of the screen from here.
 window.absvalTerminal = terminal;
 
