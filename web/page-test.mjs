@@ -19,7 +19,8 @@ const pause = "type enter to continue";
 const ended = "Het programma is beëindigd met afsluitstatus 0.";
 // The keys typed, the screen they give, and whether the program then
 // waits for Enter at the pause.  Backspace takes back the character
-// before it; Ctrl-D at the start of a line ends the input.
+// before it; Ctrl-D at the start of a line ends the input; text: is
+// text that comes without a key.
 const cases = [
 	{ keys: ["-3.2x", "Backspace", "5", "Enter"], waits: true, screen: [
 		" -3.25",
@@ -48,6 +49,13 @@ const cases = [
 		" 123",
 		" de ingetikte waarde van x is : 123.000000 ",
 		" De absolute waarde is : 123.000000 ",
+		pause] },
+	// Text that comes without a key (an input method, dictation, a
+	// character picker) is taken as typed.
+	{ keys: ["text:-", "text:2", "text:.", "text:5", "Enter"], waits: true, screen: [
+		" -2.5",
+		" de ingetikte waarde van x is : -2.500000 ",
+		" De absolute waarde is : 2.500000 ",
 		pause] },
 	// Ctrl-D after text hands the text on without a line end, as a
 	// console does; a second one ends the input.
@@ -86,6 +94,8 @@ async function type(page, keys) {
 			await page.keyboard.down("Control");
 			await page.keyboard.press("d");
 			await page.keyboard.up("Control");
+		} else if (key.startsWith("text:")) {
+			await page.keyboard.sendCharacter(key.slice("text:".length)); // no key events
 		} else if (/^([A-Z][a-z]+([A-Z][a-z]+)?|F[0-9]+)$/.test(key)) {
 			await page.keyboard.press(key); // a named key: Enter, ArrowLeft, F1
 		} else {

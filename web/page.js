@@ -18,6 +18,17 @@ const again = document.getElementById("again");
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72 });
 terminal.open(document.getElementById("terminal"));
 terminal.textarea?.setAttribute("aria-label", "Invoer van de terminal");
+// Text that comes without a key, an input method's commit, dictation or
+// a character picker: in screen reader mode the terminal takes none of
+// it, and it is taken here as typed.  Text that a key typed has reached
+// the terminal through the key's own events.
+let keyDown = false;
+terminal.textarea?.addEventListener("keydown", () => { keyDown = true; });
+terminal.textarea?.addEventListener("keyup", () => { keyDown = false; });
+terminal.textarea?.addEventListener("input", (event) => {
+	if (event.inputType === "insertText" && event.data && !event.isComposing && !keyDown && input.running)
+		input.type(event.data);
+});
 // Keys that the page takes, not the terminal: Tab and Shift+Tab move the
 // focus, as anywhere on a page; Ctrl+V pastes, and Ctrl+C copies what is
 // selected, as office programs do.  The browser then pastes into the
