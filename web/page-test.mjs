@@ -217,6 +217,22 @@ try {
 	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
 	await page.keyboard.press("Enter");
 	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+	// On a phone the page scrolls nowhere sideways, and a result line
+	// stays whole on one row.
+	await page.setViewport({ width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+	await page.goto(url, { waitUntil: "load", timeout: patience });
+	check("the sideways scroll on a phone", await page.evaluate(() =>
+		document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+	const phone = failures;
+	await dialogue(page, { ...cases[0], keys: ["16777217", "Enter"], screen: [
+		" 16777217",
+		" de ingetikte waarde van x is : 16777216.000000 ",
+		" De absolute waarde is : 16777216.000000 ",
+		pause] }, screenshot ? screenshot.replace(/\.png$/, "-phone.png") : "");
+	console.log(`${failures === phone ? "passed" : "failed"}: the dialogue on a phone`);
+	await page.keyboard.press("Enter");
+	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+	await page.setViewport({ width: 900, height: 700 });
 	// And started again with the button, after a dialogue to its end.
 	await type(page, ["2.5", "Enter", "Enter"]);
 	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);

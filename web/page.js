@@ -15,8 +15,29 @@
 const program = new WebAssembly.Module(Uint8Array.from(absvalProgram.match(/../g), (byte) => parseInt(byte, 16)));
 const status = document.getElementById("status");
 const again = document.getElementById("again");
-const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72 });
-terminal.open(document.getElementById("terminal"));
+const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72, fontSize: 15 });
+const box = document.getElementById("terminal");
+terminal.open(box);
+// The terminal fits the width of its box, with no sideways scrolling: as
+// many columns as fit, up to 72, at the usual size, and on a narrow
+// screen (a phone) at a smaller size, down to one that is still read
+// without zooming, so that a result line of the dialogue stays whole.
+const widest = 50; // columns: the dialogue's lines, and a margin
+function fit() {
+	const context = document.createElement("canvas").getContext("2d");
+	const columns = (size) => {
+		context.font = `${size}px ${terminal.options.fontFamily}`;
+		// One column less than the measure: the terminal rounds its cells.
+		return Math.floor(box.clientWidth / context.measureText("W").width) - 1;
+	};
+	let size = 15;
+	while (size > 11 && columns(size) < widest)
+		size -= 1;
+	terminal.options.fontSize = size;
+	terminal.resize(Math.max(20, Math.min(72, columns(size))), terminal.rows);
+}
+fit();
+window.addEventListener("resize", fit);
 terminal.textarea?.setAttribute("aria-label", "Invoer van de terminal");
 // Text that comes without a key, an input method's commit, dictation or
 // a character picker: in screen reader mode the terminal takes none of
