@@ -50,7 +50,7 @@ href="xterm.css"
 src="absval.js"
 src="xterm.js"
 LIST
-for phrase in "Rich Felker" "wasi-libc" "xterm.js, the terminal of the page" \
+for phrase in "Rich Felker" "wasi-libc" "xterm.js, the terminal of the page" "in the file LICENSE.txt beside this" \
         "Version: $(sed -n 's/^ *"version": "\(.*\)",$/\1/p' "$source_dir/web/node_modules/@xterm/xterm/package.json")"; do
     grep -qF "$phrase" "$top/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt lacks \"$phrase\""
 done

@@ -68,8 +68,11 @@ holds its source: npm pack @xterm/xterm@${xterm_version}
 --- Its license, from the package's LICENSE ---
 
 ${xterm_license_text}")
+# The program's notices name its license as the WASI tarball ships it;
+# the page's folder holds it as LICENSE.txt.
 add_custom_command(OUTPUT ${web}/THIRD-PARTY-NOTICES.txt
     COMMAND ${CMAKE_COMMAND} "-DINPUTS=${absval_notices};${web}/xterm-notice" -DOUTPUT=${web}/THIRD-PARTY-NOTICES.txt
+        "-DREPLACE=in the file LICENSE beside this;in the file LICENSE.txt beside this"
         -P ${PROJECT_SOURCE_DIR}/cmake/scripts/concatenate.cmake
     DEPENDS ${absval_notices} ${web}/xterm-notice notices
     COMMENT "Writing the page's notices" VERBATIM)
