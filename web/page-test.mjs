@@ -50,6 +50,16 @@ const cases = [
 		" de ingetikte waarde van x is : 123.000000 ",
 		" De absolute waarde is : 123.000000 ",
 		pause] },
+	// Backspace takes back what the screen shows: over the end of a
+	// row, where the line wrapped (a terminal of 72 columns), and over a
+	// wide character.
+	{ keys: ["0".repeat(80), ...Array(10).fill("Backspace"), "2", "text:界", "Backspace", ".5", "Enter"], waits: true,
+		screen: [
+			` ${"0".repeat(70)}2`,
+			".5",
+			" de ingetikte waarde van x is : 2.500000 ",
+			" De absolute waarde is : 2.500000 ",
+			pause] },
 	// Text that comes without a key (an input method, dictation, a
 	// character picker) is taken as typed.
 	{ keys: ["text:-", "text:2", "text:.", "text:5", "Enter"], waits: true, screen: [

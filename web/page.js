@@ -66,6 +66,17 @@ terminal.attachCustomKeyEventHandler((event) => {
 // The page's test reads the rows of the screen from here.
 window.absvalTerminal = terminal;
 
+// The cells that a character takes on the screen: two for the wide
+// characters of East Asian scripts and for emoji, as the terminal sets
+// them, one for the others.
+function cells(character) {
+	const c = character.codePointAt(0);
+	const wide = [[0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf], [0x4e00, 0x9fff],
+		[0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe30, 0xfe4f], [0xff00, 0xff60],
+		[0xffe0, 0xffe6], [0x1f300, 0x1f64f], [0x1f900, 0x1f9ff], [0x20000, 0x2fffd], [0x30000, 0x3fffd]];
+	return wide.some(([from, to]) => c >= from && c <= to) ? 2 : 1;
+}
+
 // The console's line: what is typed, and the lines handed on and not yet read.
 const input = {
 	line: "",
@@ -91,8 +102,15 @@ const input = {
 				this.line = "";
 			} else if (character === "\x7f" || character === "\b") {
 				if (this.line !== "") {
-					this.line = Array.from(this.line).slice(0, -1).join("");
-					terminal.write("\b \b");
+					const characters = Array.from(this.line);
+					const last = characters.pop();
+					this.line = characters.join("");
+					// Back over the cells that the character took, to the
+					// row above where the line wrapped (reverse wraparound,
+					// set at each start), and erase them (ECH, which keeps
+					// the row's mark that it goes on from the row above).
+					const n = cells(last);
+					terminal.write(`${"\b".repeat(n)}\x1b[${n}X`);
 				}
 			} else if (character === "\x04") {
 				this.hand(new TextEncoder().encode(this.line));
@@ -198,6 +216,8 @@ async function start() {
 	again.hidden = true;
 	status.textContent = "";
 	terminal.reset();
+	// Backspace at the start of a row goes on at the end of the row above.
+	terminal.write("\x1b[?45h");
 	input.line = "";
 	input.ready = [];
 	input.running = true;
