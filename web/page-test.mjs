@@ -243,6 +243,35 @@ try {
 	await page.keyboard.press("Enter");
 	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 	await page.setViewport({ width: 900, height: 700 });
+	// Served, the page is installable and works offline after its first
+	// visit: its manifest is Dutch and names its icons, and once its
+	// service worker serves it, it loads and runs with the network off
+	// (puppeteer turns the network off in Chromium).
+	if (new URL(url).protocol.startsWith("http")) {
+		const manifest = await page.evaluate(async () => {
+			const read = await fetch("manifest.webmanifest");
+			const data = await read.json();
+			const icons = await Promise.all(data.icons.map(async (icon) => {
+				const image = await fetch(icon.src);
+				return `${icon.sizes} ${image.status} ${image.headers.get("content-type")}`;
+			}));
+			return { lang: data.lang, name: data.short_name, icons };
+		});
+		check("the manifest", JSON.stringify(manifest),
+			JSON.stringify({ lang: "nl", name: "absval", icons: ["192x192 200 image/png", "512x512 200 image/png"] }));
+		await page.evaluate(() => navigator.serviceWorker.ready);
+		await until(page, "the service worker does not serve the page",
+			async () => await page.evaluate(() => navigator.serviceWorker.controller !== null));
+		if (name === "chromium") {
+			await page.setOfflineMode(true);
+			await page.reload({ waitUntil: "load", timeout: patience });
+			const offline = failures;
+			await dialogue(page, cases[0], "");
+			console.log(`${failures === offline ? "passed" : "failed"}: the dialogue offline, from the service worker`);
+			await page.setOfflineMode(false);
+			await page.reload({ waitUntil: "load", timeout: patience });
+		}
+	}
 	// And started again with the button, after a dialogue to its end.
 	await type(page, ["2.5", "Enter", "Enter"]);
 	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);

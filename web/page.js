@@ -243,3 +243,7 @@ async function start() {
 }
 again.addEventListener("click", start);
 start();
+// Served over HTTP(S), the page keeps its files for offline use; opened
+// from a file, it has no service worker, and needs none.
+if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
+	navigator.serviceWorker.register("sw.js");

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Draws absval's icon, |x| in white on a blue square, and writes it as a
 Windows icon (.ico) of 16, 32 and 48 pixels, which the installer shows in
-Add or remove programs and on the Start menu shortcut.
+Add or remove programs and on the Start menu shortcut, or as a PNG image
+of SIZE pixels, which the web page's manifest names.
 
 The icon is drawn here rather than kept as a picture so that its source is
 text that any editor reads and a diff shows; the bytes are the same on
@@ -10,9 +11,11 @@ every run.  Python's standard library has no image format, so the few
 lines of the icon format are written out below.
 
     make-icon.py OUTPUT.ico
+    make-icon.py OUTPUT.png SIZE
 """
 import struct
 import sys
+import zlib
 
 BLUE = (0x79, 0x4E, 0x1F)  # blue-green-red, as the bitmap keeps them
 WHITE = (0xFF, 0xFF, 0xFF)
@@ -77,8 +80,30 @@ def icon():
     return data + b"".join(images)
 
 
+def png(size):
+    """The icon as a PNG image: red-green-blue-alpha rows from the top."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(
+        b"\0" + bytes(value for column in range(size) for value in reorder(pixel(size, column, row)))
+        for row in range(size)
+    )
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def reorder(bgra):
+    """A pixel's blue-green-red-alpha as red-green-blue-alpha."""
+    return (bgra[2], bgra[1], bgra[0], bgra[3])
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: make-icon.py OUTPUT.ico")
+    if len(sys.argv) == 2 and sys.argv[1].endswith(".ico"):
+        data = icon()
+    elif len(sys.argv) == 3 and sys.argv[1].endswith(".png") and sys.argv[2].isdigit():
+        data = png(int(sys.argv[2]))
+    else:
+        sys.exit("usage: make-icon.py OUTPUT.ico | make-icon.py OUTPUT.png SIZE")
     with open(sys.argv[1], "wb") as output:
-        output.write(icon())
+        output.write(data)

@@ -31,7 +31,11 @@ $name/
 $name/LICENSE.txt
 $name/THIRD-PARTY-NOTICES.txt
 $name/absval.js
+$name/icon-192.png
+$name/icon-512.png
 $name/index.html
+$name/manifest.webmanifest
+$name/sw.js
 $name/xterm.css
 $name/xterm.js
 LIST
@@ -42,10 +46,11 @@ unzip -q "$zip" -d "$scratch"
 top=$scratch/$name
 cmp -s "$top/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt is not the project's"
 # The page reads its own files, and nothing from elsewhere: its icon is
-# none, so that a browser asks a server for no favicon.ico.
+# its own, so that a browser asks a server for no favicon.ico.
 grep -oE '(src|href)="[^"]*"' "$top/index.html" | sort -u > "$scratch/references"
 diff -u - "$scratch/references" <<LIST || fail "index.html names other files than its own"
-href="data:,"
+href="icon-192.png"
+href="manifest.webmanifest"
 href="xterm.css"
 src="absval.js"
 src="xterm.js"

@@ -48,6 +48,20 @@ string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" text "${text}")
 file(WRITE ${web}/xterm.js "${text}")
 configure_file(${xterm}/css/xterm.css ${web}/xterm.css COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html.in ${web}/index.html @ONLY)
+# What makes the page installable and lets it work offline where it is
+# served: its manifest, with the program's icon as the installer draws
+# it, and its service worker, which keeps this version's files.
+configure_file(${PROJECT_SOURCE_DIR}/web/manifest.webmanifest.in ${web}/manifest.webmanifest @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/web/sw.js.in ${web}/sw.js @ONLY)
+find_program(PYTHON3 python3 REQUIRED)
+set(icons)
+foreach(size 192 512)
+    add_custom_command(OUTPUT ${web}/icon-${size}.png
+        COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/packaging/msi/make-icon.py ${web}/icon-${size}.png ${size}
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/msi/make-icon.py
+        COMMENT "Drawing the page's icon of ${size} pixels" VERBATIM)
+    list(APPEND icons ${web}/icon-${size}.png)
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${web}/LICENSE.txt COPYONLY)
 # The notices: the program's, and xterm.js's license.
 file(READ ${xterm}/LICENSE xterm_license_text)
@@ -76,9 +90,9 @@ add_custom_command(OUTPUT ${web}/THIRD-PARTY-NOTICES.txt
         -P ${PROJECT_SOURCE_DIR}/cmake/scripts/concatenate.cmake
     DEPENDS ${absval_notices} ${web}/xterm-notice notices
     COMMENT "Writing the page's notices" VERBATIM)
-add_custom_target(page ALL DEPENDS ${web}/absval.js ${web}/THIRD-PARTY-NOTICES.txt)
+add_custom_target(page ALL DEPENDS ${web}/absval.js ${web}/THIRD-PARTY-NOTICES.txt ${icons})
 
 install(FILES ${web}/index.html ${web}/absval.js ${web}/xterm.js ${web}/xterm.css ${web}/LICENSE.txt
-        ${web}/THIRD-PARTY-NOTICES.txt
+        ${web}/THIRD-PARTY-NOTICES.txt ${web}/manifest.webmanifest ${web}/sw.js ${icons}
     DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
 set(CPACK_ABSVAL_WEB_NAME ${name})
