@@ -336,9 +336,16 @@ published_repository() {
         cp "$published/$file" "$site/"
     done
     grep -qE "^(URIs: |baseurl=)[a-z]+://" "$site/$1" || fail "$1 names no address"
-    sed -i -E -e "s|^URIs: .*/apt\$|URIs: $url/apt|" -e "s|^baseurl=.*/rpm\$|baseurl=$url/rpm|" \
-        -e "s|^gpgkey=.*/absval-archive-key.asc\$|gpgkey=$url/absval-archive-key.asc|" "$site/$1"
+    sources_at "$url" "$site/$1"
     grep -qE "^(URIs: |baseurl=)$url/$kind\$" "$site/$1" || fail "$1 names no $kind repository"
+}
+
+# Makes the apt source or dnf repository FILE of a published release name
+# URL in place of the address it is published at.
+#   sources_at URL FILE
+sources_at() {
+    sed -i -E -e "s|^URIs: .*/apt\$|URIs: $1/apt|" -e "s|^baseurl=.*/rpm\$|baseurl=$1/rpm|" \
+        -e "s|^gpgkey=.*/absval-archive-key.asc\$|gpgkey=$1/absval-archive-key.asc|" "$2"
 }
 
 # Serves the folder DIR on 127.0.0.1 with Python's http.server, on a port

@@ -91,10 +91,11 @@ clients=$scratch/clients
 mkdir -p "$clients/apt/etc/sources.list.d" "$clients/apt/state/lists/partial" "$clients/apt/cache/archives/partial" \
     "$clients/dnf/repos.d"
 cp "$site/absval-archive-keyring.gpg" "$clients/apt/"
-sed -e "s|^URIs: .*/apt\$|URIs: $url/apt|" -e "s|^Signed-By: .*|Signed-By: $clients/apt/absval-archive-keyring.gpg|" \
-    "$site/absval.sources" > "$clients/apt/etc/sources.list.d/absval.sources"
-sed -e "s|^baseurl=.*/rpm\$|baseurl=$url/rpm|" -e "s|^gpgkey=.*/absval-archive-key.asc\$|gpgkey=$url/absval-archive-key.asc|" \
-    "$site/absval.repo" > "$clients/dnf/repos.d/absval.repo"
+cp "$site/absval.sources" "$clients/apt/etc/sources.list.d/"
+cp "$site/absval.repo" "$clients/dnf/repos.d/"
+sources_at "$url" "$clients/apt/etc/sources.list.d/absval.sources"
+sources_at "$url" "$clients/dnf/repos.d/absval.repo"
+sed -i "s|^Signed-By: .*|Signed-By: $clients/apt/absval-archive-keyring.gpg|" "$clients/apt/etc/sources.list.d/absval.sources"
 apt=(apt-get -q -o Dir::Etc="$clients/apt/etc" -o Dir::Etc::SourceList=/dev/null
      -o Dir::Etc::SourceParts="$clients/apt/etc/sources.list.d" -o Dir::State="$clients/apt/state"
      -o Dir::State::status=/var/lib/dpkg/status -o Dir::Cache="$clients/apt/cache" -o Debug::NoLocking=1

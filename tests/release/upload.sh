@@ -46,14 +46,13 @@ step() { # TITLE FILTER...
             fail "rsync could not send $title to $destination: run the upload again"
     fi
 }
+# The files that name the indexes, which are sent last.
+naming=('apt/dists/*/InRelease' 'apt/dists/*/Release' 'apt/dists/*/Release.gpg'
+        'rpm/repodata/repomd.xml' 'rpm/repodata/repomd.xml.asc')
 step "the downloads, the packages, the keys and the sources" '--exclude=/apt/dists/' '--exclude=/rpm/repodata/'
-step "the indexes" \
-    '--exclude=/apt/dists/*/InRelease' '--exclude=/apt/dists/*/Release' '--exclude=/apt/dists/*/Release.gpg' \
-    '--exclude=/rpm/repodata/repomd.xml' '--exclude=/rpm/repodata/repomd.xml.asc' \
+step "the indexes" "${naming[@]/#/--exclude=/}" \
     '--include=/apt/' '--include=/apt/dists/***' '--include=/rpm/' '--include=/rpm/repodata/***' '--exclude=*'
 step "the files that name the indexes" \
-    '--include=/apt/' '--include=/apt/dists/' '--include=/apt/dists/*/' \
-    '--include=/apt/dists/*/InRelease' '--include=/apt/dists/*/Release' '--include=/apt/dists/*/Release.gpg' \
-    '--include=/rpm/' '--include=/rpm/repodata/' \
-    '--include=/rpm/repodata/repomd.xml' '--include=/rpm/repodata/repomd.xml.asc' '--exclude=*'
+    '--include=/apt/' '--include=/apt/dists/' '--include=/apt/dists/*/' '--include=/rpm/' '--include=/rpm/repodata/' \
+    "${naming[@]/#/--include=/}" '--exclude=*'
 [ -n "$list" ] || echo "uploaded $artifacts to $destination"
