@@ -13,7 +13,8 @@
 # .sha256: the complete source of the C library that the program links
 # statically, from Debian's glibc-source (the library's tarball, patched,
 # and the debian directory) with a README, which must be of the version
-# linked.
+# linked; and sets absval_c_library_source_stamp to the file that names
+# it once it is made.
 function(absval_third_party_notices target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "C_LIBRARY_SOURCE" "" "")
     set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
@@ -62,6 +63,7 @@ function(absval_third_party_notices target)
         set(source_script ${PROJECT_SOURCE_DIR}/cmake/scripts/c-library-source.cmake)
         set(stamp ${CMAKE_CURRENT_BINARY_DIR}/c-library-source.stamp)
         list(APPEND outputs ${stamp})
+        set(absval_c_library_source_stamp ${stamp} PARENT_SCOPE)
         list(APPEND depends ${source_script})
         list(APPEND commands COMMAND ${CMAKE_COMMAND} -DFACTS=${facts} -DDPKG_QUERY=${DPKG_QUERY}
             -DTAR=${TAR} -DGZIP=${GZIP} -DEPOCH=${ABSVAL_SOURCE_DATE_EPOCH} -DPROJECT_VERSION=${PROJECT_VERSION}

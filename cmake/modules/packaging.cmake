@@ -34,9 +34,12 @@ if(WIN32)
     set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/sign-staged-program.cmake)
 endif()
 
-# The kinds of package of the target, as each kind's folder says.
+# The kinds of package of the target, as each kind's folder says: its
+# package.cmake names the file it makes (absval_package_file), which is
+# one of the build's downloads.
 set(CPACK_GENERATOR)
 set(cpack_kinds)
+set(downloads)
 foreach(kind IN LISTS ABSVAL_TARGET_PACKAGES)
     absval_kind_facts(${kind} kind)
     if(NOT kind_SYSTEM STREQUAL CMAKE_SYSTEM_NAME OR NOT ABSVAL_LINKING IN_LIST kind_LINKING)
@@ -46,23 +49,32 @@ foreach(kind IN LISTS ABSVAL_TARGET_PACKAGES)
     # A package.cmake that cannot make its kind here says why in
     # absval_package_off, and the build goes on without it.
     set(absval_package_off "")
+    set(absval_package_file "")
     include(${kind_DIR}/package.cmake)
     if(absval_package_off)
         message(STATUS "No ${kind_DESCRIPTION}: ${absval_package_off}")
         continue()
     endif()
-    list(APPEND CPACK_GENERATOR ${kind_GENERATOR})
-    if(EXISTS ${kind_DIR}/cpack.cmake)
-        string(APPEND cpack_kinds "if(CPACK_GENERATOR STREQUAL \"${kind_GENERATOR}\")\n"
-            "    include(\"${kind_DIR}/cpack.cmake\")\nendif()\n")
+    if(NOT absval_package_file)
+        message(FATAL_ERROR "${kind_DIR}/package.cmake names no file that it makes (absval_package_file)")
     endif()
+    absval_fact(package_${kind} ${absval_package_file})
+    list(APPEND downloads ${absval_package_file})
+    list(APPEND CPACK_GENERATOR ${kind_GENERATOR})
+    set(archive ${kind_ARCHIVE})
+    if(NOT archive)
+        set(archive none)
+    endif()
+    list(APPEND cpack_kinds "${kind}|${kind_GENERATOR}|${archive}|${kind_DIR}")
 endforeach()
 if(NOT CPACK_GENERATOR)
     set(CPACK_GENERATOR TGZ) # a target that ships nothing: cpack makes a plain tarball
 endif()
+list(REMOVE_DUPLICATES CPACK_GENERATOR)
 # Member times and the stripped exe's PE time stamp from
 # SOURCE_DATE_EPOCH, and the zip's DOS times in UTC, so that two builds
-# of one commit give the same packages; then what each kind needs.
+# of one commit give the same packages; then what the kind needs that
+# cpack makes now.
 file(CONFIGURE OUTPUT cpack-project.cmake CONTENT [[
 # Read by cpack before it makes each package (CPACK_PROJECT_CONFIG_FILE).
 # The time is the configure's, which the build's facts record, also where
@@ -80,7 +92,36 @@ if("@ABSVAL_EPOCH_FROM_COMMIT@" STREQUAL "ON")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 set(ENV{TZ} UTC)
-@cpack_kinds@]] @ONLY)
+# The kind that cpack makes now: the one that the package preset names
+# (cpack -D CPACK_ABSVAL_KIND=<kind>), or else this build's one kind of
+# the generator that runs.  Its folder's cpack.cmake says what it needs
+# more, and CPACK_ABSVAL_ARCHIVE how archive-in-order.cmake makes its
+# archive again.
+set(table "@cpack_kinds@")
+set(kinds)
+foreach(entry IN LISTS table)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 kind)
+    list(GET entry 1 generator)
+    if(generator STREQUAL CPACK_GENERATOR AND (NOT CPACK_ABSVAL_KIND OR CPACK_ABSVAL_KIND STREQUAL kind))
+        list(APPEND kinds ${kind})
+        list(GET entry 2 CPACK_ABSVAL_ARCHIVE)
+        list(GET entry 3 kind_dir)
+    endif()
+endforeach()
+list(LENGTH kinds count)
+if(count GREATER 1)
+    message(FATAL_ERROR "cpack's ${CPACK_GENERATOR} makes the kinds ${kinds} of this build: "
+        "name one, cpack -G ${CPACK_GENERATOR} -D CPACK_ABSVAL_KIND=<kind>, as its package preset does")
+elseif(count EQUAL 1)
+    set(CPACK_ABSVAL_KIND ${kinds})
+    if(EXISTS "${kind_dir}/cpack.cmake")
+        include("${kind_dir}/cpack.cmake")
+    endif()
+elseif(CPACK_ABSVAL_KIND)
+    message(FATAL_ERROR "this build makes no ${CPACK_ABSVAL_KIND} with cpack's ${CPACK_GENERATOR}")
+endif()
+]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
 
 # The documents of the packages are made with the program.
@@ -104,6 +145,11 @@ absval_fact(windres "${CMAKE_RC_COMPILER}")
 absval_fact(emulator LIST ${CMAKE_CROSSCOMPILING_EMULATOR})
 absval_fact(wine64 "${ABSVAL_WINE64}")
 absval_fact(packages LIST ${ABSVAL_TARGET_PACKAGES})
+# What the build's release publishes: the packages it makes, and the
+# source of the C library that its static program links, which the file
+# that the fact names names once it is made.
+absval_fact(downloads LIST ${downloads})
+absval_fact(c_library_source_named_in "${absval_c_library_source_stamp}")
 absval_fact(languages LIST ${absval_languages})
 # The tests that run the installed program of a package's check, which
 # the check counts before they run, and how the suite runs the target's

@@ -30,6 +30,26 @@ function(absval_windows_platform processor prefix)
     endforeach()
 endfunction()
 
+# The Linux processors, by CMake's name (uname -m's, which the tarballs
+# take): the RPM's architecture, and Arch Linux's.
+set(absval_linux_x86_64 x86_64 x86_64)
+set(absval_linux_aarch64 aarch64 aarch64)
+set(absval_linux_armv7l armv7hl armv7h)
+
+# Sets <prefix>_RPM_ARCHITECTURE and _ARCH_ARCHITECTURE for a Linux build
+# of <processor>.
+function(absval_linux_platform processor prefix)
+    if(NOT DEFINED absval_linux_${processor})
+        message(FATAL_ERROR "No Linux architecture known for the processor ${processor} "
+            "(cmake/modules/platform.cmake)")
+    endif()
+    set(facts ${absval_linux_${processor}})
+    foreach(fact RPM_ARCHITECTURE ARCH_ARCHITECTURE)
+        list(POP_FRONT facts value)
+        set(${prefix}_${fact} "${value}" PARENT_SCOPE)
+    endforeach()
+endfunction()
+
 # Sets <out> to Debian's name of the architecture of the multiarch
 # triplet <triplet> (arm64 for aarch64-linux-gnu), or of this machine
 # where <triplet> is empty; empty where dpkg-architecture is not found.

@@ -5,7 +5,7 @@
 
 set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS DEBIAN_PACKAGES LAUNCHER_ENV FIXTURE HINT
     TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES)
-set(absval_kind_fields DESCRIPTION GENERATOR SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE UPGRADE_NEEDS PROGRAM DIR)
+set(absval_kind_fields DESCRIPTION GENERATOR ARCHIVE SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE UPGRADE_NEEDS PROGRAM DIR)
 
 # Stores the entry <name> of the <table> (target or kind): its name in
 # the list absval_<table>s, and each field of absval_<table>_fields from
@@ -74,6 +74,10 @@ endfunction()
 # packaging/<name>/kind.cmake:
 #   DESCRIPTION  what it is
 #   GENERATOR    the CPack generator that makes it
+#   ARCHIVE      the archive that cmake/scripts/archive-in-order.cmake
+#                makes again of the files cpack staged, in sorted order
+#                with fixed times and owners: zip, tar.gz or deb; none
+#                where the generator's own tool makes it so
 #   SYSTEM       the system of the programs it holds: Linux or Windows
 #   LINKING      how those programs may be linked: dynamic, static-pie, static
 #   TOOLS        the programs that make it, beyond the target's compilers
@@ -98,7 +102,7 @@ endfunction()
 # where the packages of several targets may be installed on one system
 # together (a release check tries them so), and its templates.
 function(absval_package_kind name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;SYSTEM;UPGRADE;PROGRAM"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION;GENERATOR;ARCHIVE;SYSTEM;UPGRADE;PROGRAM"
         "LINKING;TOOLS;NEEDS;DEBIAN_PACKAGES;UPGRADE_NEEDS")
     if(arg_UNPARSED_ARGUMENTS OR NOT arg_DESCRIPTION OR NOT arg_GENERATOR OR NOT arg_SYSTEM OR NOT arg_LINKING)
         message(FATAL_ERROR "package kind ${name}: a DESCRIPTION, GENERATOR, SYSTEM and LINKING, "
@@ -107,6 +111,9 @@ function(absval_package_kind name)
     get_filename_component(folder ${CMAKE_CURRENT_LIST_DIR} NAME)
     if(NOT folder STREQUAL name)
         message(FATAL_ERROR "package kind ${name} is declared in packaging/${folder}, not packaging/${name}")
+    endif()
+    if(arg_ARCHIVE AND NOT arg_ARCHIVE MATCHES "^(zip|tar\\.gz|deb)$")
+        message(FATAL_ERROR "package kind ${name}: ARCHIVE is zip, tar.gz or deb")
     endif()
     if(arg_UPGRADE AND NOT arg_UPGRADE MATCHES "^(unemulated|always)$")
         message(FATAL_ERROR "package kind ${name}: UPGRADE is unemulated or always")
@@ -289,6 +296,7 @@ function(absval_target_presets out)
             absval_json_string(description "${kind_description} of ${name}")
             set(entry "{ \"name\": \"${name}-${kind}\", \"displayName\": ${description}, \"configurePreset\": \"${name}\" }")
             string(JSON entry SET "${entry}" generators "[\"${generator}\"]")
+            string(JSON entry SET "${entry}" variables "{ \"CPACK_ABSVAL_KIND\": \"${kind}\" }")
             absval_json_append(json packagePresets "${entry}")
         endforeach()
     endforeach()

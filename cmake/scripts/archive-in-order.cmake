@@ -1,14 +1,15 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack after it has made a zip, a tarball or a Debian package
-# (CPACK_POST_BUILD_SCRIPTS), before it copies the package out and writes
-# its checksum.  CPack adds the members in the order the file system lists
+# Run by cpack after it has made a package (CPACK_POST_BUILD_SCRIPTS),
+# before it copies the package out and writes its checksum: a kind whose
+# ARCHIVE (packaging/<kind>/kind.cmake) is zip, tar.gz or deb, which
+# cpack-project.cmake sets as CPACK_ABSVAL_ARCHIVE, is made again here.  CPack adds the members in the order the file system lists
 # them, which differs from one file system to the next, and records their
 # owners and their access and change times.  Make the package again from
 # the same files: in sorted order, every member time at SOURCE_DATE_EPOCH
 # (in UTC, as cpack's TZ is), owned by root, the top folder rwxr-xr-x
 # whatever the umask; a zip with Info-ZIP and no extra fields, a tarball
 # with GNU tar and gzip without a name or time; each in its one top folder.
-if(CPACK_GENERATOR STREQUAL "ZIP")
+if(CPACK_ABSVAL_ARCHIVE STREQUAL "zip")
     find_program(ZIP zip REQUIRED)
     find_program(TOUCH touch REQUIRED)
     # The top folder, then what it holds.
@@ -30,7 +31,7 @@ if(CPACK_GENERATOR STREQUAL "ZIP")
             COMMAND_ERROR_IS_FATAL ANY
             WORKING_DIRECTORY ${stage})
     endforeach()
-elseif(CPACK_GENERATOR STREQUAL "TGZ")
+elseif(CPACK_ABSVAL_ARCHIVE STREQUAL "tar.gz")
     find_program(TAR NAMES gtar tar REQUIRED)
     find_program(GZIP gzip REQUIRED)
     # The top directory and what it holds, as cpack staged them.
@@ -46,7 +47,7 @@ elseif(CPACK_GENERATOR STREQUAL "TGZ")
             COMMAND_ERROR_IS_FATAL ANY
             WORKING_DIRECTORY ${stage})
     endforeach()
-elseif(CPACK_GENERATOR STREQUAL "DEB")
+elseif(CPACK_ABSVAL_ARCHIVE STREQUAL "deb")
     # cpack writes each member of the package's ar archive with the mode of
     # the file it made for it, which the umask decides: rw-r--r--, as
     # dpkg-deb writes them.  Each member's header is 60 characters, its mode

@@ -3,6 +3,7 @@
 absval_package_kind(deb
     DESCRIPTION "Debian package"
     GENERATOR DEB
+    ARCHIVE deb
     PROGRAM root/usr/bin/absval
     SYSTEM Linux
     LINKING dynamic

@@ -9,7 +9,7 @@ if(NOT deb_architecture)
     return()
 endif()
 absval_fact(deb_architecture ${deb_architecture})
-absval_fact(package_deb ${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb)
+set(absval_package_file ${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb)
 
 absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%a, %d %b %Y 12:00:00 +0000" ABSVAL_DEBIAN_DATE)
 absval_document(README.md.gz ${PROJECT_SOURCE_DIR}/README.md GZIP)

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Makes the Windows installer, absval-VERSION-win64.msi (or -win32), from
 # the files that cpack staged for its External generator
-# (CPACK_EXTERNAL_PACKAGE_SCRIPT, set by package.cmake), with wixl, and its
+# (CPACK_EXTERNAL_PACKAGE_SCRIPT, set by cpack.cmake), with wixl, and its
 # .sha256 beside it.
 # Two builds of one commit give the same bytes: the files are dated
 # SOURCE_DATE_EPOCH, the database's times are that moment (wixl takes them

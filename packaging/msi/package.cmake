@@ -6,7 +6,7 @@
 # the upgrade code of a platform stays the same from version to version
 # (never change the namespace or its names), the product and package
 # codes are the version's, and the components' stay with their files.
-absval_fact(package_msi ${absval_windows_package}.msi)
+set(absval_package_file ${absval_windows_package}.msi)
 set(namespace fda0c919-13f1-486f-80c6-96e435716e2c)
 set(platform ${ABSVAL_MSI_PLATFORM})
 string(UUID ABSVAL_MSI_UPGRADE_CODE NAMESPACE ${namespace} NAME "upgrade ${platform}" TYPE SHA1 UPPER)
@@ -55,5 +55,3 @@ set(CPACK_ABSVAL_FAKETIME ${FAKETIME})
 set(CPACK_ABSVAL_WXS ${CMAKE_CURRENT_BINARY_DIR}/absval.wxs)
 set(CPACK_ABSVAL_MSI_PLATFORM ${platform})
 set(CPACK_ABSVAL_MSI_SUBJECT "absval ${PROJECT_VERSION}")
-set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make-msi.cmake)

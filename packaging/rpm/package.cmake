@@ -3,8 +3,9 @@
 # Alma and Rocky 8 and 9, Fedora and openSUSE: the static program needs
 # nothing of the system, so it requires nothing.  What rpmbuild is given
 # is our own template, rpm-package.in, as CPack's always writes a Group.
-absval_fact(rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
-absval_fact(package_rpm ${PROJECT_NAME}-${PROJECT_VERSION}-1.${CMAKE_SYSTEM_PROCESSOR}.rpm)
+absval_linux_platform(${CMAKE_SYSTEM_PROCESSOR} linux)
+absval_fact(rpm_architecture ${linux_RPM_ARCHITECTURE})
+set(absval_package_file ${PROJECT_NAME}-${PROJECT_VERSION}-1.${linux_RPM_ARCHITECTURE}.rpm)
 
 absval_compressed_manual()
 # The layout (install component rpm): the manual page compressed, the
@@ -24,7 +25,7 @@ install(FILES LICENSE ${absval_notices}
     COMPONENT rpm EXCLUDE_FROM_ALL)
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
-set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${linux_RPM_ARCHITECTURE})
 # MIT and the licenses of what the program links in, which cpack.cmake
 # reads from the build.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)

@@ -3,6 +3,7 @@
 absval_package_kind(tarball
     DESCRIPTION "Tarball"
     GENERATOR TGZ
+    ARCHIVE tar.gz
     PROGRAM /absval
     SYSTEM Linux
     LINKING static-pie static

@@ -3,6 +3,7 @@
 absval_package_kind(wasi
     DESCRIPTION "WASI tarball"
     GENERATOR TGZ
+    ARCHIVE tar.gz
     PROGRAM absval/absval.mjs
     SYSTEM WASI
     LINKING dynamic

@@ -5,7 +5,7 @@
 # (install component wasi).  The module is no program of the system, and
 # is not marked executable.
 set(name ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-wasi)
-absval_fact(package_wasi ${name}.tar.gz)
+set(absval_package_file ${name}.tar.gz)
 install(FILES $<TARGET_FILE:absval> ${absval_runner} ${absval_manual} README.md CHANGELOG.md LICENSE
         ${absval_notices}
     DESTINATION . COMPONENT wasi EXCLUDE_FROM_ALL)

@@ -4,6 +4,7 @@
 absval_package_kind(web
     DESCRIPTION "Web page zip"
     GENERATOR ZIP
+    ARCHIVE zip
     SYSTEM WASI
     LINKING dynamic
     TOOLS wasm-opt

@@ -19,7 +19,7 @@ if(NOT EXISTS ${xterm}/package.json)
     return()
 endif()
 set(name ${PROJECT_NAME}-${PROJECT_VERSION}-web)
-absval_fact(package_web ${name}.zip)
+set(absval_package_file ${name}.zip)
 set(web ${PROJECT_BINARY_DIR}/web)
 
 # The program, whose one read (fd_read) may return to the page and go on.

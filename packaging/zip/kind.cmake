@@ -3,6 +3,7 @@
 absval_package_kind(zip
     DESCRIPTION "Windows zip"
     GENERATOR ZIP
+    ARCHIVE zip
     SYSTEM Windows
     LINKING dynamic
     # the Windows manual it holds is made with groff

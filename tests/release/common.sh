@@ -78,6 +78,26 @@ read_facts() {
     if [ -z "${target:-}" ] || [ -z "${version:-}" ]; then fail "$file names no target and version"; fi
 }
 
+# Prints the path of each download of the build in DIR, whose facts were
+# read last: the packages it makes, and the source of the C library that
+# its static program links.  Fails where one is not made.
+#   downloads_of DIR
+# shellcheck disable=SC2154 # the facts' downloads
+downloads_of() {
+    local file
+    [ "${#downloads[@]}" -gt 0 ] || fail "the facts of $1 name no download"
+    for file in "${downloads[@]}"; do
+        [ -s "$1/$file" ] || fail "$1 has no $file, which its facts name"
+        echo "$1/$file"
+    done
+    if [ -n "$c_library_source_named_in" ]; then
+        [ -s "$c_library_source_named_in" ] || fail "$1 has not made the source of its C library"
+        file=$(basename "$(cat "$c_library_source_named_in")")
+        [ -s "$1/$file" ] || fail "$1 has no $file, the source of its C library"
+        echo "$1/$file"
+    fi
+}
+
 # Makes DIR, empty, the folder that a package's check installs the
 # package into: its installed program's dialogue tests, tests of their own
 # (tests/release/CMakeLists.txt), start it there with DIR/launch, which
@@ -194,10 +214,11 @@ packages_of() {
 archive_holds() {
     local members=$scratch/members
     case $1 in
-    *.tar.gz) tar -tvzf "$1" | awk '{ print $1, $2, $6 }' > "$members" ;;
+    # GNU tar finds the compression of a tarball itself.
+    *.tar.*) tar -tvf "$1" | awk '{ print $1, $2, $6 }' > "$members" ;;
     *.deb) dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }' > "$members" ;;
     *.zip) unzip -Z1 "$1" > "$members" ;;
-    *) fail "$1 is no tarball, Debian package or zip, whose members archive_holds lists" ;;
+    *) fail "$1 is no tarball (.tar.*), Debian package or zip, whose members archive_holds lists" ;;
     esac
     diff -u - "$members" || fail "$(basename "$1") holds other files"
 }

@@ -1,11 +1,11 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Makes the release's packages from the builds that the tests ran: in each
-# BUILD the packages of the cpack GENERATOR, as `cpack --preset
-# <target>-<kind>` makes them in a preset's build, the builds side by
-# side; and the source tarball of the last commit in TREE, the build whose
-# program is the native target's.
-#   packages.sh tree=DIR package=BUILD:GENERATOR...
+# BUILD the package of the KIND, which the cpack GENERATOR makes, as
+# `cpack --preset <target>-<kind>` makes it in a preset's build, the
+# builds side by side; and the source tarball of the last commit in TREE,
+# the build whose program is the native target's.
+#   packages.sh tree=DIR package=BUILD:KIND:GENERATOR...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 tree='' package=()
@@ -16,7 +16,7 @@ required tree package
 # cpack stages them in the build.
 builds=()
 for entry in "${package[@]}"; do
-    build=${entry%:*}
+    build=${entry%:*:*}
     case " ${builds[*]} " in *" $build "*) ;; *) builds+=("$build") ;; esac
 done
 jobs=()
@@ -25,9 +25,10 @@ for build in "${builds[@]}"; do
     (
         cd "$build"
         for entry in "${package[@]}"; do
-            [ "${entry%:*}" = "$build" ] || continue
-            echo "== package $build with ${entry##*:}"
-            cpack -G "${entry##*:}"
+            [ "${entry%:*:*}" = "$build" ] || continue
+            kind=${entry%:*} kind=${kind##*:}
+            echo "== package $build: $kind, with ${entry##*:}"
+            cpack -G "${entry##*:}" -D CPACK_ABSVAL_KIND="$kind"
         done
     ) > "$log" 2>&1 &
     jobs+=("$!:$log")

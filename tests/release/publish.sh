@@ -3,10 +3,11 @@
 # shellcheck disable=SC2154 # the builds' facts, which read_facts assigns
 # Makes the folder of a release, ARTIFACTS, from the packages of the
 # BUILDs that the release checks proved.  In releases/VERSION/, the
-# release's own folder: every file of them of the build's version that has
-# a .sha256 beside it, with it (one that two builds make, the C library's
-# source, must be the same), COUNT of them, and SHA256SUMS over all of
-# them, checked there as a user checks a download.  At the top of the
+# release's own folder: the downloads that each build's facts name, and
+# the source tarball of the build of FACTS, each with its .sha256 (one
+# that two builds make, the C library's source, must be the same), COUNT
+# of them, and SHA256SUMS over all of them, checked there as a user checks
+# a download; nothing else that a generator leaves beside them.  At the top of the
 # folder, published at URL, which every release updates: the apt
 # repository of the .deb packages (packaging/apt/repository.sh) and the
 # RPM repository of the RPMs (packaging/dnf/repository.sh), with their
@@ -63,10 +64,10 @@ if [ -n "$key" ] && [ -t 0 ]; then
     export GPG_TTY
 fi
 release_epoch=$epoch
-downloads=$artifacts/releases/$version
+release_dir=$artifacts/releases/$version
 
 rm -rf "$artifacts"
-mkdir -p "$downloads"
+mkdir -p "$release_dir"
 # The Windows packages, signed: cpack makes each build's again, into a
 # folder of its own, from the files of the build, and each is held to be
 # the proved one.
@@ -89,33 +90,30 @@ elif [ -n "$key" ]; then
         "and Windows shows \"Unknown publisher\""
 fi
 
-sums=()
+# The downloads that the builds' facts name, and the source tarball, which
+# the dist target made in the build of FACTS.
+read_facts "$facts"
+[ -s "$facts/absval-$version.tar.gz.sha256" ] || fail "$facts has not made the source tarball, absval-$version.tar.gz"
+sums=("$facts/absval-$version.tar.gz.sha256")
 for dir in "${build[@]}"; do
-    in_dir=("$dir"/*.sha256)
-    [ -e "${in_dir[0]}" ] || fail "no artifact in $dir"
     read_facts "$dir"
-    for sum in "${in_dir[@]}"; do
-        # A build tree keeps the packages of the versions it built before:
-        # absval's are those of the build's version.
-        name=$(basename "$sum")
-        if [[ $name == absval[-_]* && $name != absval[-_]"$version"[-_.]* ]]; then
-            echo "left out, of another version: $name"
-            continue
-        fi
-        if [ -e "$signed/$target/$(basename "$sum")" ]; then
-            sums+=("$signed/$target/$(basename "$sum")")
+    downloads_of "$dir" > "$scratch/files"
+    mapfile -t files < "$scratch/files"
+    for file in "${files[@]}"; do
+        if [ -e "$signed/$target/$(basename "$file").sha256" ]; then
+            sums+=("$signed/$target/$(basename "$file").sha256")
         else
-            sums+=("$sum")
+            sums+=("$file.sha256")
         fi
     done
 done
 for sum in "${sums[@]}"; do
     file=${sum%.sha256}
-    there=$downloads/$(basename "$file")
+    there=$release_dir/$(basename "$file")
     if [ -e "$there" ]; then
         cmp -s "$file" "$there" || fail "two builds make $(basename "$file"), and they differ"
     fi
-    cp "$sum" "$file" "$downloads/"
+    cp "$sum" "$file" "$release_dir/"
 done
 
 # The packages of the releases before, which the repositories keep.
@@ -124,7 +122,7 @@ if [ -n "$previous" ]; then
     "$here/previous-release.py" "$previous" "$artifacts"
 fi
 echo "== the apt repository"
-debs=("$downloads"/absval_*.deb)
+debs=("$release_dir"/absval_*.deb)
 [ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
 "$packaging/apt/repository.sh" dir="$artifacts" url="$url" epoch="$release_epoch" key="$key" "${debs[@]/#/deb=}"
 case $url in
@@ -133,7 +131,7 @@ case $url in
 esac
 
 echo "== the RPM repository"
-rpms=("$downloads"/absval-*.rpm)
+rpms=("$release_dir"/absval-*.rpm)
 [ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
 "$packaging/dnf/repository.sh" dir="$artifacts" url="$url" key="$key" "${rpms[@]/#/rpm=}"
 # The downloads are the signed packages, which the sums are of.
@@ -141,11 +139,11 @@ if [ -n "$key" ]; then
     for file in "${rpms[@]}"; do
         name=$(basename "$file")
         cp "$artifacts/rpm/$name" "$file"
-        (cd "$downloads" && sha256sum "$name" > "$name.sha256")
+        (cd "$release_dir" && sha256sum "$name" > "$name.sha256")
     done
 fi
 
-cd "$downloads"
+cd "$release_dir"
 find . -maxdepth 1 -type f -name '*.sha256' -printf '%f\n' | sort > "$scratch/sums"
 : > SHA256SUMS
 while IFS= read -r sum; do
@@ -161,10 +159,10 @@ if [ -z "$key" ]; then
     echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"
     exit 0
 fi
-"$here/sign.sh" key="$key" file="$downloads/SHA256SUMS"
+"$here/sign.sh" key="$key" file="$release_dir/SHA256SUMS"
 
 echo "== the signatures, checked as users check them"
-gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$downloads/SHA256SUMS.asc" "$downloads/SHA256SUMS" ||
+gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$release_dir/SHA256SUMS.asc" "$release_dir/SHA256SUMS" ||
     fail "SHA256SUMS.asc is not a signature of $key"
 gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/InRelease" ||
     fail "the repository's InRelease is not signed by $key"
@@ -176,10 +174,10 @@ gpgv --keyring "$scratch/rpm-key.gpg" "$artifacts/rpm/repodata/repomd.xml.asc" "
 rpm --dbpath "$scratch/rpmdb" --import "$artifacts/absval-archive-key.asc" 2> /dev/null
 for file in "${rpms[@]}"; do
     name=$(basename "$file")
-    checked=$(rpm --dbpath "$scratch/rpmdb" -K "$downloads/$name" 2> /dev/null) || true
+    checked=$(rpm --dbpath "$scratch/rpmdb" -K "$release_dir/$name" 2> /dev/null) || true
     [[ $checked == *": digests signatures OK" ]] || fail "$name is not signed by $key: $checked"
     for dir in "${build[@]}"; do
-        [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$downloads/$name" "$dir/$name"
+        [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$release_dir/$name" "$dir/$name"
     done
 done
 # Each Windows program and installer, as Windows checks it, against the
@@ -191,13 +189,13 @@ if [ -n "$code_cert" ]; then
         read_facts "$dir"
         [ "$system" = Windows ] || continue
         if [ -n "${package_msi:-}" ]; then
-            authenticode_verify "$downloads/$package_msi" "$code_ca"
+            authenticode_verify "$release_dir/$package_msi" "$code_ca"
             echo "$package_msi: signed with Authenticode, timestamped"
             windows=$((windows + 1))
         fi
         if [ -n "${package_zip:-}" ]; then
             rm -rf "$scratch/zip" && mkdir "$scratch/zip"
-            (cd "$scratch/zip" && unzip -q "$downloads/$package_zip")
+            (cd "$scratch/zip" && unzip -q "$release_dir/$package_zip")
             find "$scratch/zip" -name '*.exe' > "$scratch/exes"
             [ -s "$scratch/exes" ] || fail "$package_zip holds no program to verify"
             while IFS= read -r exe; do
