@@ -105,7 +105,7 @@ absval_target(linux-amd64
     DESCRIPTION "Static x86-64 Linux program, for any distribution"
     LINKING static-pie
     IMPORTS ${no_library}
-    PACKAGES tarball rpm)
+    PACKAGES tarball rpm arch)
 
 absval_target(linux-arm64
     DESCRIPTION "Static 64-bit ARM Linux program, for any distribution, cross-built"
@@ -115,7 +115,7 @@ absval_target(linux-arm64
     # The multiarch C library, whose source ships (BUILDING.md).
     DEBIAN_PACKAGES g++-aarch64-linux-gnu qemu-user libc6-dev:arm64
     ${static_emulated}
-    PACKAGES tarball rpm)
+    PACKAGES tarball rpm arch)
 
 # Debian's glibc for armhf has no static-pie start file.
 absval_target(linux-armhf
