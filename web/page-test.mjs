@@ -10,6 +10,10 @@
 // program ended before it, and start the program again at the next key;
 // nothing may be fetched from elsewhere, nor be missing where served.
 //   node page-test.mjs --browser=chromium|firefox --executable=PATH --url=URL [--screenshot=FILE]
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { dirname, extname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { launch, options, screen } from "./browser.mjs";
 
 const { browser: name, executable, url, screenshot } = options("browser", "executable", "url");
@@ -137,6 +141,27 @@ async function dialogue(page, { keys, waits, screen: rows }, screenshot) {
 		await page.screenshot({ path: screenshot });
 }
 
+// Serves the folder <dir> on 127.0.0.1 as a slow network would, with the
+// page's script a few seconds late; resolves to the server.
+function slowServer(dir) {
+	const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".png": "image/png",
+		".webmanifest": "application/manifest+json" };
+	const server = createServer(async (request, response) => {
+		const path = new URL(request.url, "http://127.0.0.1").pathname;
+		try {
+			const body = await readFile(join(dir, path));
+			if (path === "/absval.js")
+				await new Promise((resolve) => setTimeout(resolve, 3000));
+			response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" });
+			response.end(body);
+		} catch {
+			response.writeHead(404);
+			response.end();
+		}
+	});
+	return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
 const browser = await launch(name, executable);
 try {
 	const page = await browser.newPage();
@@ -242,7 +267,46 @@ try {
 	console.log(`${failures === phone ? "passed" : "failed"}: the dialogue on a phone`);
 	await page.keyboard.press("Enter");
 	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+	// A desktop window of 1280 by 800 at 200% zoom, the same.
+	await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+	await page.goto(url, { waitUntil: "load", timeout: patience });
+	check("the sideways scroll at 200% zoom", await page.evaluate(() =>
+		document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+	const zoomed = failures;
+	await dialogue(page, { ...cases[0], keys: ["-16777217", "Enter"], screen: [
+		" -16777217",
+		" de ingetikte waarde van x is : -16777216.000000 ",
+		" De absolute waarde is : 16777216.000000 ",
+		pause] }, "");
+	console.log(`${failures === zoomed ? "passed" : "failed"}: the dialogue at 200% zoom`);
+	await page.keyboard.press("Enter");
+	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 	await page.setViewport({ width: 900, height: 700 });
+	// Keys typed while the page loads, before its script has run (on a
+	// slow network), are typed into the terminal once the program asks.
+	if (new URL(url).protocol === "file:") {
+		const server = await slowServer(dirname(fileURLToPath(url)));
+		const early = await browser.newPage();
+		try {
+			const loading = early.goto(`http://127.0.0.1:${server.address().port}/index.html`,
+				{ waitUntil: "load", timeout: patience });
+			await early.waitForSelector("#terminal", { timeout: patience });
+			check("the page's script before the keys", await early.evaluate(() => typeof window.absvalTerminal), "undefined");
+			const ahead = failures;
+			await type(early, ["-3.2x", "Backspace", "5", "Enter"]);
+			await loading;
+			await until(early, "the keys typed ahead were not read",
+				async () => (await screen(early)).split("\n").length >= 5);
+			check("the screen after keys typed while the page loaded", await screen(early),
+				[prompt.split("\n")[0], ...cases[0].screen].join("\n"));
+			await early.keyboard.press("Enter");
+			await until(early, "the page did not say that the program ended", async () => (await statusText(early)) === ended);
+			console.log(`${failures === ahead ? "passed" : "failed"}: the keys typed while the page loaded`);
+		} finally {
+			await early.close();
+			server.close();
+		}
+	}
 	// Served, the page is installable and works offline after its first
 	// visit: its manifest is Dutch and names its icons, and once its
 	// service worker serves it, it loads and runs with the network off

@@ -12,6 +12,10 @@
 // a file, or from a plain web server, does not get.
 // absvalProgram, the page's program, stands before this part.
 
+// What was typed while the page loaded (index.html keeps it), typed in
+// once the program runs; from now on the terminal takes the keys.
+document.removeEventListener("keydown", window.absvalTypeAhead);
+const typedAhead = window.absvalTypedAhead ?? [];
 const program = new WebAssembly.Module(Uint8Array.from(absvalProgram.match(/../g), (byte) => parseInt(byte, 16)));
 const status = document.getElementById("status");
 const again = document.getElementById("again");
@@ -224,7 +228,10 @@ async function start() {
 	terminal.focus();
 	let ended;
 	try {
-		ended = `Het programma is beëindigd met afsluitstatus ${await run()}.`;
+		// The program has asked for its number when run() returns.
+		const running = run();
+		input.type(typedAhead.splice(0).join(""));
+		ended = `Het programma is beëindigd met afsluitstatus ${await running}.`;
 	} catch (error) {
 		// A fault of the page or of the program (a trap) is said, not hidden.
 		ended = `Het programma is afgebroken: ${error.message}`;

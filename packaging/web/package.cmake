@@ -57,8 +57,8 @@ find_program(PYTHON3 python3 REQUIRED)
 set(icons)
 foreach(size 192 512)
     add_custom_command(OUTPUT ${web}/icon-${size}.png
-        COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/packaging/msi/make-icon.py ${web}/icon-${size}.png ${size}
-        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/msi/make-icon.py
+        COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/src/make-icon.py ${web}/icon-${size}.png ${size}
+        DEPENDS ${PROJECT_SOURCE_DIR}/src/make-icon.py
         COMMENT "Drawing the page's icon of ${size} pixels" VERBATIM)
     list(APPEND icons ${web}/icon-${size}.png)
 endforeach()
