@@ -9,6 +9,9 @@
 // the screen, also through the Enter that the pause asked for where the
 // program ended before it, and start the program again at the next key;
 // nothing may be fetched from elsewhere, nor be missing where served.
+// Opened from a file, the test also serves the page itself: with its
+// script late, the keys typed while it loads must be read; once its
+// service worker serves it, it must run with the server gone.
 //   node page-test.mjs --browser=chromium|firefox --executable=PATH --url=URL [--screenshot=FILE]
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
@@ -141,17 +144,17 @@ async function dialogue(page, { keys, waits, screen: rows }, screenshot) {
 		await page.screenshot({ path: screenshot });
 }
 
-// Serves the folder <dir> on 127.0.0.1 as a slow network would, with the
-// page's script a few seconds late; resolves to the server.
-function slowServer(dir) {
+// Serves the folder <dir> on 127.0.0.1, the page's script <delay> ms
+// late, as a slow network does; resolves to the server.
+function serve(dir, delay = 0) {
 	const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".png": "image/png",
-		".webmanifest": "application/manifest+json" };
+		".webmanifest": "application/manifest+json", ".txt": "text/plain" };
 	const server = createServer(async (request, response) => {
 		const path = new URL(request.url, "http://127.0.0.1").pathname;
 		try {
 			const body = await readFile(join(dir, path));
 			if (path === "/absval.js")
-				await new Promise((resolve) => setTimeout(resolve, 3000));
+				await new Promise((resolve) => setTimeout(resolve, delay));
 			response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" });
 			response.end(body);
 		} catch {
@@ -161,6 +164,11 @@ function slowServer(dir) {
 	});
 	return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
+const address = (server) => `http://127.0.0.1:${server.address().port}/index.html`;
+const stop = (server) => new Promise((resolve) => {
+	server.close(resolve);
+	server.closeAllConnections();
+});
 
 const browser = await launch(name, executable);
 try {
@@ -285,11 +293,10 @@ try {
 	// Keys typed while the page loads, before its script has run (on a
 	// slow network), are typed into the terminal once the program asks.
 	if (new URL(url).protocol === "file:") {
-		const server = await slowServer(dirname(fileURLToPath(url)));
+		const server = await serve(dirname(fileURLToPath(url)), 3000);
 		const early = await browser.newPage();
 		try {
-			const loading = early.goto(`http://127.0.0.1:${server.address().port}/index.html`,
-				{ waitUntil: "load", timeout: patience });
+			const loading = early.goto(address(server), { waitUntil: "load", timeout: patience });
 			await early.waitForSelector("#terminal", { timeout: patience });
 			check("the page's script before the keys", await early.evaluate(() => typeof window.absvalTerminal), "undefined");
 			const ahead = failures;
@@ -304,13 +311,29 @@ try {
 			console.log(`${failures === ahead ? "passed" : "failed"}: the keys typed while the page loaded`);
 		} finally {
 			await early.close();
-			server.close();
+			await stop(server);
+		}
+		// Served, the page works offline after its first visit: once its
+		// service worker serves it, it loads and runs with its server gone.
+		const served = await serve(dirname(fileURLToPath(url)));
+		const away = await browser.newPage();
+		try {
+			await away.goto(address(served), { waitUntil: "load", timeout: patience });
+			await away.evaluate(() => navigator.serviceWorker.ready);
+			await until(away, "the service worker does not serve the page",
+				async () => await away.evaluate(() => navigator.serviceWorker.controller !== null));
+			await stop(served);
+			await away.reload({ waitUntil: "load", timeout: patience });
+			const offline = failures;
+			await dialogue(away, cases[0], "");
+			console.log(`${failures === offline ? "passed" : "failed"}: the dialogue with the page's server gone, from the service worker`);
+		} finally {
+			await away.close();
+			await stop(served);
 		}
 	}
-	// Served, the page is installable and works offline after its first
-	// visit: its manifest is Dutch and names its icons, and once its
-	// service worker serves it, it loads and runs with the network off
-	// (puppeteer turns the network off in Chromium).
+	// Served, the page is installable: its manifest is Dutch and names its
+	// icons, and its service worker comes to serve it.
 	if (new URL(url).protocol.startsWith("http")) {
 		const manifest = await page.evaluate(async () => {
 			const read = await fetch("manifest.webmanifest");
@@ -326,15 +349,6 @@ try {
 		await page.evaluate(() => navigator.serviceWorker.ready);
 		await until(page, "the service worker does not serve the page",
 			async () => await page.evaluate(() => navigator.serviceWorker.controller !== null));
-		if (name === "chromium") {
-			await page.setOfflineMode(true);
-			await page.reload({ waitUntil: "load", timeout: patience });
-			const offline = failures;
-			await dialogue(page, cases[0], "");
-			console.log(`${failures === offline ? "passed" : "failed"}: the dialogue offline, from the service worker`);
-			await page.setOfflineMode(false);
-			await page.reload({ waitUntil: "load", timeout: patience });
-		}
 	}
 	// And started again with the button, after a dialogue to its end.
 	await type(page, ["2.5", "Enter", "Enter"]);
