@@ -13,6 +13,15 @@ set(CPACK_PACKAGE_DESCRIPTION [[absval is a small console program. It asks, in D
 number, shows the number as it was read in single precision, in fixed
 notation with six decimals, shows its absolute value, and waits for Enter
 before it ends with exit status 0.]])
+# The description in a sentence, as a package's summary starts (with a
+# capital), and in Dutch, as the web page's manifest and winget's Dutch
+# locale say it.
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 first)
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 1 -1 rest)
+string(TOUPPER "${first}" first)
+set(ABSVAL_SUMMARY "${first}${rest}")
+set(ABSVAL_SUMMARY_NL "Vraagt om een reëel getal en toont het in enkele precisie en de absolute waarde ervan.")
+set(CPACK_ABSVAL_SUMMARY "${ABSVAL_SUMMARY}")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -132,6 +141,9 @@ add_custom_target(documents ALL DEPENDS ${documents})
 absval_fact(target ${ABSVAL_TARGET})
 absval_fact(version ${PROJECT_VERSION})
 absval_fact(vendor ${ABSVAL_VENDOR})
+absval_fact(summary "${ABSVAL_SUMMARY}")
+absval_fact(summary_nl "${ABSVAL_SUMMARY_NL}")
+absval_fact(description "${CPACK_PACKAGE_DESCRIPTION}")
 absval_fact(epoch ${ABSVAL_SOURCE_DATE_EPOCH})
 absval_fact(source_dir ${PROJECT_SOURCE_DIR})
 absval_fact(system ${CMAKE_SYSTEM_NAME})
@@ -176,6 +188,8 @@ if(WIN32)
     absval_fact(windows_folder ${ABSVAL_WINDOWS_FOLDER})
     absval_fact(windows_software_key ${ABSVAL_WINDOWS_SOFTWARE_KEY})
     absval_fact(windows_product ${ABSVAL_WINDOWS_PRODUCT})
+    absval_fact(winget_architecture ${ABSVAL_WINGET_ARCHITECTURE})
+    absval_fact(scoop_architecture ${ABSVAL_SCOOP_ARCHITECTURE})
 endif()
 absval_write_facts(${PROJECT_BINARY_DIR}/absval-facts.sh)
 

@@ -8,23 +8,25 @@
 # its summary's Template, the PE format and
 # machine that `file` reports, the folder of C:\ that the installer
 # puts the program in on a 64-bit Windows and the registry key that its
-# keys go under there, and the name it goes by in the Start menu and in
-# Add or remove programs, where both may be installed.
+# keys go under there, the name it goes by in the Start menu and in
+# Add or remove programs, where both may be installed, and the names of
+# the architecture in winget's manifests and in Scoop's.
 set(absval_windows_i686 x86 win32 x86 Intel "PE32 executable (console) Intel 80386" "Program Files (x86)"
-    "HKLM\\Software\\Wow6432Node" "absval (32-bit)")
+    "HKLM\\Software\\Wow6432Node" "absval (32-bit)" x86 32bit)
 set(absval_windows_x86_64 amd64 win64 x64 x64 "PE32+ executable (console) x86-64" "Program Files"
-    "HKLM\\Software" absval)
+    "HKLM\\Software" absval x64 64bit)
 
 # Sets <prefix>_MANIFEST_ARCHITECTURE, _WINDOWS_NAME, _MSI_PLATFORM,
-# _MSI_TEMPLATE, _PE_KIND, _WINDOWS_FOLDER, _WINDOWS_SOFTWARE_KEY and _WINDOWS_PRODUCT
-# for a Windows build of <processor>.
+# _MSI_TEMPLATE, _PE_KIND, _WINDOWS_FOLDER, _WINDOWS_SOFTWARE_KEY, _WINDOWS_PRODUCT,
+# _WINGET_ARCHITECTURE and _SCOOP_ARCHITECTURE for a Windows build of <processor>.
 function(absval_windows_platform processor prefix)
     if(NOT DEFINED absval_windows_${processor})
         message(FATAL_ERROR "No Windows platform known for the processor ${processor} "
             "(cmake/modules/platform.cmake)")
     endif()
     set(facts ${absval_windows_${processor}})
-    foreach(fact MANIFEST_ARCHITECTURE WINDOWS_NAME MSI_PLATFORM MSI_TEMPLATE PE_KIND WINDOWS_FOLDER WINDOWS_SOFTWARE_KEY WINDOWS_PRODUCT)
+    foreach(fact MANIFEST_ARCHITECTURE WINDOWS_NAME MSI_PLATFORM MSI_TEMPLATE PE_KIND WINDOWS_FOLDER WINDOWS_SOFTWARE_KEY
+            WINDOWS_PRODUCT WINGET_ARCHITECTURE SCOOP_ARCHITECTURE)
         list(POP_FRONT facts value)
         set(${prefix}_${fact} "${value}" PARENT_SCOPE)
     endforeach()

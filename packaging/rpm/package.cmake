@@ -29,11 +29,7 @@ set(CPACK_RPM_PACKAGE_ARCHITECTURE ${linux_RPM_ARCHITECTURE})
 # MIT and the licenses of what the program links in, which cpack.cmake
 # reads from the build.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
-# An RPM summary starts with a capital.
-string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 first)
-string(SUBSTRING "${PROJECT_DESCRIPTION}" 1 -1 rest)
-string(TOUPPER "${first}" first)
-set(CPACK_RPM_PACKAGE_SUMMARY "${first}${rest}")
+set(CPACK_RPM_PACKAGE_SUMMARY "${ABSVAL_SUMMARY}")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
 set(CPACK_RPM_PACKAGE_AUTOPROV OFF)

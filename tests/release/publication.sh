@@ -128,7 +128,8 @@ for client in apt dnf; do
 done
 "$release/upload.sh" artifacts="$scratch/second" destination="$site" list=yes > "$scratch/upload.list"
 [ -s "$scratch/upload.list" ] || fail "upload.sh would send nothing"
-tail -n 1 "$scratch/upload.list" | grep -qx 'rpm/repodata/repomd.xml.asc' || fail "upload.sh does not send repomd.xml.asc last"
+tail -n 2 "$scratch/upload.list" | tr '\n' ' ' | grep -qx 'rpm/repodata/repomd.xml.asc scoop/absval.json ' ||
+    fail "upload.sh does not send repomd.xml.asc and then the Scoop manifest, which names the downloads, last"
 # The one window that a detached signature leaves: dnf, between
 # repomd.xml and its signature, may refuse, and then takes the next.
 window=rpm/repodata/repomd.xml

@@ -7,8 +7,13 @@
 # the source tarball of the build of FACTS, each with its .sha256 (one
 # that two builds make, the C library's source, must be the same), COUNT
 # of them, and SHA256SUMS over all of them, checked there as a user checks
-# a download; nothing else that a generator leaves beside them.  At the top of the
-# folder, published at URL, which every release updates: the apt
+# a download; nothing else that a generator leaves beside them.  Beside
+# them, the manifests that winget-pkgs and a Scoop bucket take, made from
+# the Windows installers and zips (packaging/winget/manifests.py,
+# packaging/scoop/manifest.py), and the license that they name,
+# LICENSE.txt.  At the top of the
+# folder, published at URL, which every release updates: the newest
+# Scoop manifest, scoop/absval.json, where Scoop finds the next; the apt
 # repository of the .deb packages (packaging/apt/repository.sh) and the
 # RPM repository of the RPMs (packaging/dnf/repository.sh), with their
 # sources and key, and with the packages of the releases before, from the
@@ -31,7 +36,9 @@
 # given the next version's builds in NEXT, as the target publish always
 # gives them, the repositories, served on 127.0.0.1, install, upgrade to
 # them and refuse what is changed, as packaging/apt/check.sh and
-# packaging/dnf/check.sh try them (with the test binary TESTS).  The
+# packaging/dnf/check.sh try them (with the test binary TESTS), and the
+# manifests, as packaging/winget/check.sh and packaging/scoop/check.sh
+# try them.  The
 # rehearsal's publication of the next version, which has no version after
 # it, has its repositories tried by the upload of it instead
 # (publication.sh).
@@ -155,6 +162,35 @@ found=$(wc -l < "$scratch/sums")
 echo "== SHA256SUMS"
 cat SHA256SUMS
 sha256sum -c --strict SHA256SUMS
+
+echo "== the manifests of winget and Scoop"
+# From the Windows builds' installers and zips, as published; with the
+# license that they name beside them.
+msis=() zips=() windows_builds=()
+for dir in "${build[@]}"; do
+    unset package_zip package_msi
+    read_facts "$dir"
+    [ "$system" = Windows ] || continue
+    windows_builds+=("build=$dir")
+    if [ -n "${package_msi:-}" ]; then msis+=("msi=$winget_architecture:$release_dir/$package_msi"); fi
+    if [ -n "${package_zip:-}" ]; then zips+=("zip=$scoop_architecture:$release_dir/$package_zip"); fi
+done
+[ ${#msis[@]} -gt 0 ] || fail "no Windows installer for winget"
+[ ${#zips[@]} -gt 0 ] || fail "no Windows zip for Scoop"
+read_facts "$facts"
+cp "$source_dir/LICENSE" "$release_dir/LICENSE.txt"
+"$packaging/winget/manifests.py" out="$release_dir/winget" url="$url" version="$version" \
+    date="$(date -u -d "@$release_epoch" +%F)" vendor="$vendor" summary="$summary" summary_nl="$summary_nl" \
+    description="$description" changelog="$source_dir/CHANGELOG.md" license_url="$url/releases/$version/LICENSE.txt" \
+    "${msis[@]}"
+mkdir "$release_dir/scoop"
+"$packaging/scoop/manifest.py" out="$release_dir/scoop/absval.json" url="$url" version="$version" \
+    summary="$summary" license_url="$url/releases/$version/LICENSE.txt" "${zips[@]}"
+# The newest release's, at the top, where checkver finds the next.
+mkdir -p "$artifacts/scoop"
+cp "$release_dir/scoop/absval.json" "$artifacts/scoop/absval.json"
+find "$release_dir/winget" "$release_dir/scoop" -type f | sort
+
 if [ -z "$key" ]; then
     echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"
     exit 0
@@ -225,5 +261,12 @@ done
 apt=$!
 "$packaging/dnf/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" "${rpm_builds[@]}" \
     > "$scratch/dnf.log" 2>&1 &
-wait_for_jobs "the published repositories do not pass their checks" "$apt:$scratch/apt.log" "$!:$scratch/dnf.log"
-echo "published in $artifacts: every download signed and proved, the repositories tried as their users meet them"
+dnf=$!
+"$packaging/winget/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" "${windows_builds[@]}" \
+    > "$scratch/winget.log" 2>&1 &
+winget=$!
+"$packaging/scoop/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" "${windows_builds[@]}" \
+    > "$scratch/scoop.log" 2>&1 &
+wait_for_jobs "the published repositories and manifests do not pass their checks" "$apt:$scratch/apt.log" \
+    "$dnf:$scratch/dnf.log" "$winget:$scratch/winget.log" "$!:$scratch/scoop.log"
+echo "published in $artifacts: every download signed and proved, the repositories and manifests tried as their users meet them"

@@ -11,7 +11,8 @@
 #      among which the last release's stay, and the RPM repository's
 #      metadata, whose names hold their sums: all of them but
 #   3. the files that name them, last: InRelease, Release and
-#      Release.gpg, then repomd.xml and repomd.xml.asc.
+#      Release.gpg, then repomd.xml and repomd.xml.asc; and the newest
+#      Scoop manifest, scoop/absval.json, which names the downloads.
 # Until 3, the last release's Release files and repomd.xml name what is
 # there.  In 3 a detached signature follows its file: between Release and
 # Release.gpg, and between repomd.xml and repomd.xml.asc, a client that
@@ -27,7 +28,7 @@ artifacts='' destination='' list=''
 named_values "$@"
 required artifacts destination
 case $list in '' | yes) ;; *) fail "list is yes or not given, not $list" ;; esac
-for file in apt/dists/stable/InRelease apt/dists/stable/Release.gpg rpm/repodata/repomd.xml.asc releases; do
+for file in apt/dists/stable/InRelease apt/dists/stable/Release.gpg rpm/repodata/repomd.xml.asc scoop/absval.json releases; do
     [ -e "$artifacts/$file" ] || fail "$artifacts holds no $file: it is no signed release folder that publish made"
 done
 
@@ -49,10 +50,11 @@ step() { # TITLE FILTER...
 # The files that name the indexes, which are sent last.
 naming=('apt/dists/*/InRelease' 'apt/dists/*/Release' 'apt/dists/*/Release.gpg'
         'rpm/repodata/repomd.xml' 'rpm/repodata/repomd.xml.asc')
-step "the downloads, the packages, the keys and the sources" '--exclude=/apt/dists/' '--exclude=/rpm/repodata/'
+step "the downloads, the packages, the keys and the sources" '--exclude=/apt/dists/' '--exclude=/rpm/repodata/' \
+    '--exclude=/scoop/'
 step "the indexes" "${naming[@]/#/--exclude=/}" \
     '--include=/apt/' '--include=/apt/dists/***' '--include=/rpm/' '--include=/rpm/repodata/***' '--exclude=*'
-step "the files that name the indexes" \
+step "the files that name the indexes and the downloads" \
     '--include=/apt/' '--include=/apt/dists/' '--include=/apt/dists/*/' '--include=/rpm/' '--include=/rpm/repodata/' \
-    "${naming[@]/#/--include=/}" '--exclude=*'
+    "${naming[@]/#/--include=/}" '--include=/scoop/' '--include=/scoop/absval.json' '--exclude=*'
 [ -n "$list" ] || echo "uploaded $artifacts to $destination"
