@@ -67,6 +67,13 @@ const cases = [
 			" de ingetikte waarde van x is : 2.500000 ",
 			" De absolute waarde is : 2.500000 ",
 			pause] },
+	// Over an emoji, which the terminal draws in one cell: Backspace
+	// takes back that cell, not the digit before it.
+	{ keys: ["12", "text:😀", "Backspace", "3", "Enter"], waits: true, screen: [
+		" 123",
+		" de ingetikte waarde van x is : 123.000000 ",
+		" De absolute waarde is : 123.000000 ",
+		pause] },
 	// Text that comes without a key (an input method, dictation, a
 	// character picker) is taken as typed.
 	{ keys: ["text:-", "text:2", "text:.", "text:5", "Enter"], waits: true, screen: [

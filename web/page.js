@@ -70,15 +70,23 @@ terminal.attachCustomKeyEventHandler((event) => {
 // The page's test reads the rows of the screen from here.
 window.absvalTerminal = terminal;
 
-// The cells that a character takes on the screen: two for the wide
-// characters of East Asian scripts and for emoji, as the terminal sets
-// them, one for the others.
-function cells(character) {
-	const c = character.codePointAt(0);
-	const wide = [[0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf], [0x4e00, 0x9fff],
-		[0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe30, 0xfe4f], [0xff00, 0xff60],
-		[0xffe0, 0xffe6], [0x1f300, 0x1f64f], [0x1f900, 0x1f9ff], [0x20000, 0x2fffd], [0x30000, 0x3fffd]];
-	return wide.some(([from, to]) => c >= from && c <= to) ? 2 : 1;
+// Writes text to the terminal; resolves once the terminal has drawn it.
+const draw = (text) => new Promise((resolve) => terminal.write(text, resolve));
+
+// The cells that the character before the cursor takes on the screen,
+// as the terminal drew it: two for a wide one (East Asian scripts), whose
+// second cell has no width of its own, one for the others.  Before the
+// first column, the character is at the end of the row above, where the
+// line wrapped.
+function cellsBefore() {
+	const buffer = terminal.buffer.active;
+	let x = buffer.cursorX;
+	let y = buffer.baseY + buffer.cursorY;
+	if (x === 0) {
+		x = terminal.cols;
+		y -= 1;
+	}
+	return buffer.getLine(y)?.getCell(x - 1)?.getWidth() === 0 ? 2 : 1;
 }
 
 // The console's line: what is typed, and the lines handed on and not yet read.
@@ -87,12 +95,19 @@ const input = {
 	ready: [], // Uint8Array each: a line with its end, or an empty one at Ctrl-D
 	waiting: null, // what a read that waits calls when a line is ready
 	running: false,
+	typing: Promise.resolve(), // the keys taken so far, drawn
 	hand(bytes) {
 		this.ready.push(bytes);
 		this.waiting?.();
 		this.waiting = null;
 	},
+	// Takes typed text in turn, each piece once the terminal has drawn the
+	// one before: Backspace reads from the screen what it takes back.
 	type(data) {
+		this.typing = this.typing.then(() => this.edit(data));
+		return this.typing;
+	},
+	async edit(data) {
 		// A key that sends an escape sequence (an arrow, Home, Delete, a
 		// function key) moves nothing on the line: a console ignores it.
 		if (data.startsWith("\x1b"))
@@ -101,27 +116,27 @@ const input = {
 			if (!this.running)
 				return;
 			if (character === "\r") {
-				terminal.write("\r\n");
+				await draw("\r\n");
 				this.hand(new TextEncoder().encode(`${this.line}\n`));
 				this.line = "";
 			} else if (character === "\x7f" || character === "\b") {
 				if (this.line !== "") {
 					const characters = Array.from(this.line);
-					const last = characters.pop();
+					characters.pop();
 					this.line = characters.join("");
 					// Back over the cells that the character took, to the
 					// row above where the line wrapped (reverse wraparound,
 					// set at each start), and erase them (ECH, which keeps
 					// the row's mark that it goes on from the row above).
-					const n = cells(last);
-					terminal.write(`${"\b".repeat(n)}\x1b[${n}X`);
+					const n = cellsBefore();
+					await draw(`${"\b".repeat(n)}\x1b[${n}X`);
 				}
 			} else if (character === "\x04") {
 				this.hand(new TextEncoder().encode(this.line));
 				this.line = "";
 			} else if (character >= " ") {
 				this.line += character;
-				terminal.write(character);
+				await draw(character);
 			}
 		}
 	},
