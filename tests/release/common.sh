@@ -21,6 +21,7 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# shellcheck disable=SC2034 # the sourcing scripts'
 release=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Whether a test that cannot run fails (ABSVAL_REQUIRE_ALL_TESTS), which
 # every check is told: require_all=ON or OFF.
@@ -190,21 +191,6 @@ wait_for_jobs() {
 configure_presets() {
     local entry
     for entry in "$@"; do echo "${entry%%:*}"; done | awk '!seen[$0]++'
-}
-
-# Makes the packages of the git clone TREE of SOURCE with the presets, as a
-# developer does (preset_packages.sh), in the time zone ZONE, its output in
-# LOG; PAIR is CONFIGURE_PRESET:PACKAGE_PRESET.
-#   packages_of SOURCE TREE ZONE LOG DIST_PRESET PAIR...
-packages_of() {
-    local source=$1 tree=$2 zone=$3 log=$4 dist_preset=$5
-    shift 5
-    if [ ! -e "$tree" ]; then
-        git clone -q "$source" "$tree"
-        npm_packages "$source" "$tree"
-    fi
-    TZ=$zone "$release/preset_packages.sh" source="$tree" tree="$tree" dist_preset="$dist_preset" "${@/#/pair=}" \
-        > "$log" 2>&1 || { cat "$log"; fail "the packages of $tree could not be made"; }
 }
 
 # Fails unless ARCHIVE holds the members that standard input lists, in

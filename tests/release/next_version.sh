@@ -2,42 +2,54 @@
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # A new version is one edit of project(VERSION) in CMakeLists.txt and a
-# new top entry in CHANGELOG.md.  In a clone of the last commit, with its
-# packages made, the release is moved to the next version and committed a
-# minute later; then the existing build trees take the new commit's time
-# and version at their next build, with no explicit configure, and make
-# the new version's packages, in WORK/clone/build/<target>.  It keeps the
-# packages of the version before that the next version's upgrade, those
-# of UPGRADE, in WORK/previous, with their version in WORK/previous/version.
-# The package checks of the new version's packages, and each upgrade
-# (upgrade.sh of the kind's folder), are release checks of their own
-# (tests/release/CMakeLists.txt) that this one is the fixture of.
-#   next_version.sh source=DIR work=DIR dist_preset=PRESET
-#                   upgrade=TARGET:KIND... pair=CONFIGURE_PRESET:PACKAGE_PRESET...
+# new top entry in CHANGELOG.md.  In a clone of the last commit, the
+# release is moved to the next version and committed a minute later, and
+# the presets make the new version's packages, in WORK/clone/build/<target>
+# (that a tree which was built before follows a new commit,
+# release.follows_commit shows).  The packages that the next version
+# upgrades, those of UPGRADE, are this version's own, made in the
+# release's builds (BUILT names the build of each configure preset's
+# target): it keeps them in WORK/previous, with their version in
+# WORK/previous/version.  The package checks of the new version's
+# packages, and each upgrade (upgrade.sh of the kind's folder), are
+# release checks of their own (tests/release/CMakeLists.txt) that this
+# one is the fixture of.
+#   next_version.sh source=DIR work=DIR dist_preset=PRESET upgrade=TARGET:KIND...
+#                   pair=CONFIGURE_PRESET:PACKAGE_PRESET... built=CONFIGURE_PRESET:DIR...
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-source='' work='' dist_preset='' upgrade=() pair=()
+source='' work='' dist_preset='' upgrade=() pair=() built=()
 named_values "$@"
-required source work dist_preset upgrade pair
+required source work dist_preset upgrade pair built
 unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
-mkdir -p "$work"
-clone=$work/clone
-echo "== the packages of the last commit, to upgrade from"
-packages_of "$source" "$clone" UTC "$work/first.log" "$dist_preset" "${pair[@]}"
-cd "$clone"
-read_facts "build/$dist_preset"
-old_version=$version
-mkdir "$work/previous"
+mkdir -p "$work/previous"
+# The release's build of a configure preset.
+#   built_for PRESET
+built_for() {
+    local entry
+    for entry in "${built[@]}"; do
+        if [ "${entry%%:*}" = "$1" ]; then echo "${entry#*:}"; return; fi
+    done
+    fail "no release build is named for the preset $1"
+}
+echo "== this version's packages, to upgrade from"
 for entry in "${upgrade[@]}"; do
     target=${entry%%:*} kind=${entry#*:}
-    read_facts "build/$target"
+    dir=$(built_for "$target")
+    read_facts "$dir"
     file=package_$kind
-    cp "build/$target/${!file}" "$work/previous/"
+    [ -s "$dir/${!file}" ] || fail "the release's build has made no ${!file}"
+    cp "$dir/${!file}" "$work/previous/"
 done
+old_version=$version
 echo "$old_version" > "$work/previous/version"
 ls "$work/previous"
+clone=$work/clone
+git clone -q "$source" "$clone"
+npm_packages "$source" "$clone"
+cd "$clone"
 
 # The next patch release: Windows Installer compares the first three
 # fields of a version, so a release that moves only the fourth would not
@@ -56,27 +68,16 @@ GIT_AUTHOR_DATE="@$epoch" GIT_COMMITTER_DATE="@$epoch" \
     git -c user.name="release check" -c user.email=release-check@localhost commit -q -a -m "Release $next"
 git show --stat --format=%s HEAD
 
-echo "== the existing build trees follow at their next build, and make the packages of $next"
-# Each build tree with its packages, the trees side by side.
-mapfile -t configures < <(configure_presets "${pair[@]}")
-jobs=()
-for configure in "${configures[@]}"; do
-    (
-        cmake --build "build/$configure"
-        for entry in "${pair[@]}"; do
-            if [ "${entry%%:*}" = "$configure" ]; then cpack --preset "${entry#*:}"; fi
-        done
-    ) > "$work/next-$configure.log" 2>&1 &
-    jobs+=("$!:$work/next-$configure.log")
-done
-wait_for_jobs "a build tree of $next could not be built or packaged" "${jobs[@]}"
+echo "== the packages of $next"
+"$release/preset_packages.sh" source="$clone" tree="$clone" "${pair[@]/#/pair=}" > "$work/next.log" 2>&1 ||
+    { cat "$work/next.log"; fail "the packages of $next could not be made"; }
 build=build/$dist_preset
 # And its source tarball, which its release publishes with the packages.
 cmake --build "$build" --target dist > "$work/next-dist.log" 2>&1 || { cat "$work/next-dist.log"; fail "no tarball of $next"; }
 [ -s "$build/absval-$next.tar.gz.sha256" ] || fail "the dist target made no absval-$next.tar.gz.sha256"
 read_facts "$build"
 [ "$version" = "$next" ] || fail "the build's facts say version $version, not $next"
-[ "$epoch" = "$(($(git log -1 --format=%ct)))" ] || fail "the package time stamps stay at the old commit"
+[ "$epoch" = "$(($(git log -1 --format=%ct)))" ] || fail "the package time stamps are not the new commit's"
 manual_date=$(LC_ALL=C date -u -d "@$epoch" "+%B %-d, %Y")
 grep -qx ".Dd $manual_date" "$build/absval.1" || fail "the manual page is not dated $manual_date"
 grep -qx ".Os absval $next" "$build/absval.1" || fail "the manual page does not name $next"
