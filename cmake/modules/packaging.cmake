@@ -101,6 +101,15 @@ if("@ABSVAL_EPOCH_FROM_COMMIT@" STREQUAL "ON")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 set(ENV{TZ} UTC)
+# The version, by contrast, names the package and its fields before that
+# build: where project(VERSION) has moved since the tree was configured,
+# the package would be named and labelled with the old version and hold
+# the new one's files.
+file(READ "@PROJECT_SOURCE_DIR@/CMakeLists.txt" project)
+if(project MATCHES "project\\(absval[ \n]+VERSION ([0-9.]+)" AND NOT CMAKE_MATCH_1 STREQUAL "@PROJECT_VERSION@")
+    message(FATAL_ERROR "CMakeLists.txt is at version ${CMAKE_MATCH_1}, and this tree was configured at "
+        "@PROJECT_VERSION@: build it (cmake --build @PROJECT_BINARY_DIR@), then make the packages")
+endif()
 # The kind that cpack makes now: the one that the package preset names
 # (cpack -D CPACK_ABSVAL_KIND=<kind>), or else this build's one kind of
 # the generator that runs.  Its folder's cpack.cmake says what it needs
