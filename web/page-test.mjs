@@ -221,6 +221,8 @@ try {
 			await new Promise((resolve) => setTimeout(resolve, 1500));
 			check(`the screen after Enter at the end of ${JSON.stringify(one.keys)}`, await screen(page), result);
 			check("the status after that Enter", await statusText(page), ended);
+			if (screenshot && i === 1)
+				await page.screenshot({ path: screenshot.replace(/\.png$/, "-early-end.png") });
 		}
 		// The next key starts the program again, on a new screen.
 		await page.keyboard.press("Enter");

@@ -26,11 +26,17 @@ named_values "$@"
 required published url next tests build
 here=$(cd "$(dirname "$0")" && pwd)
 address=$url
-identifier=absval.absval
 read_facts "${build[0]}"
 this=$version
-manifests=$published/releases/$this/winget/manifests/a/absval/absval/$this
-[ -d "$manifests" ] || fail "no winget manifests of $this in $published"
+# The folder of the version's manifests, as winget-pkgs takes it:
+# manifests/<first letter>/<publisher>/<name>/<version>/ in ROOT.
+version_folder() { # ROOT VERSION
+    local found
+    found=$(find "$1/manifests" -mindepth 4 -maxdepth 4 -type d -name "$2")
+    if [ -z "$found" ] || [ "$(wc -l <<< "$found")" != 1 ]; then fail "no one folder of winget manifests of $2 in $1"; fi
+    echo "$found"
+}
+manifests=$(version_folder "$published/releases/$this/winget" "$this")
 
 # The next version's manifests, of its installers, in a folder served
 # beside the published one: releases/NEXT/ as the next release has it.
@@ -50,7 +56,7 @@ cp "$published/releases/$this/LICENSE.txt" "$site/releases/$following/"
 "$here/manifests.py" out="$scratch/next-winget" url="$address" version="$following" date="$(date -u -d "@$epoch" +%F)" \
     vendor="$vendor" summary="$summary" summary_nl="$summary_nl" description="$description" \
     changelog="$source_dir/CHANGELOG.md" license_url="$address/releases/$following/LICENSE.txt" "${msis[@]}" > /dev/null
-next_manifests=$scratch/next-winget/manifests/a/absval/absval/$following
+next_manifests=$(version_folder "$scratch/next-winget" "$following")
 serve "$site"
 served=$url
 
@@ -60,13 +66,13 @@ verify=("$here/verify.py" schema="$here/schema.json" url="$address" served="$ser
 "${verify[@]}" manifests="$next_manifests"
 
 echo "== refused where changed"
-installer=$identifier.installer.yaml
+installer=$(cd "$manifests" && echo *.installer.yaml)
 zeros=0000000000000000000000000000000000000000000000000000000000000000
 for way in "a hash changed|InstallerSha256: \"[0-9A-F]*\"|InstallerSha256: \"$zeros\"|is not the file's" \
            "a ProductCode not the MSI's|  ProductCode: \"[^\"]*\"|  ProductCode: \"{00000000-0000-0000-0000-000000000000}\"|is not the MSI's" \
            "an address not in the folder|InstallerUrl: \"\\([^\"]*\\)/[^/\"]*\"|InstallerUrl: \"\\1/absval-0.0.0.0-win64.msi\"|does not answer"; do
     IFS='|' read -r what from to said <<< "$way"
-    spoiled=$scratch/spoiled/manifests/a/absval/absval/$this
+    spoiled=$scratch/spoiled/${manifests#"$published/releases/$this/winget/"}
     rm -rf "$scratch/spoiled" && mkdir -p "$spoiled" && cp "$manifests"/* "$spoiled/"
     sed -i "0,\\%$from%s%%$to%" "$spoiled/$installer"
     ! cmp -s "$manifests/$installer" "$spoiled/$installer" || fail "the manifest was not changed: $what"

@@ -24,7 +24,6 @@ import urllib.request
 import jsonschema
 import yaml
 
-IDENTIFIER = "absval.absval"
 # The platform of an MSI's Template, by winget's Architecture.
 PLATFORMS = {"x86": "Intel", "x64": "x64", "arm64": "Arm64"}
 
@@ -77,13 +76,15 @@ def main():
     url, served = values["url"], values["served"].rstrip("/")
     with open(values["schema"], encoding="utf-8") as text:
         validator = jsonschema.Draft7Validator(json.load(text))
+    # manifests/<first letter>/<publisher>/<name>/<version>/, of the
+    # identifier <publisher>.<name>.
     folder = os.path.normpath(values["manifests"])
-    version = os.path.basename(folder)
-    layout = os.path.join("manifests", IDENTIFIER[0], *IDENTIFIER.split("."), version)
-    if not folder.endswith(os.sep + layout):
-        fail(f"{folder} is not the folder that winget-pkgs takes, .../{layout}")
-    names = {f"{IDENTIFIER}.yaml": "version", f"{IDENTIFIER}.locale.en-US.yaml": "defaultLocale",
-             f"{IDENTIFIER}.locale.nl-NL.yaml": "locale", f"{IDENTIFIER}.installer.yaml": "installer"}
+    *_, top, letter, publisher, name, version = folder.split(os.sep)
+    identifier = f"{publisher}.{name}"
+    if top != "manifests" or letter != publisher[0].lower():
+        fail(f"{folder} is not the folder that winget-pkgs takes, manifests/<first letter>/<publisher>/<name>/<version>")
+    names = {f"{identifier}.yaml": "version", f"{identifier}.locale.en-US.yaml": "defaultLocale",
+             f"{identifier}.locale.nl-NL.yaml": "locale", f"{identifier}.installer.yaml": "installer"}
     found = sorted(os.listdir(folder))
     if found != sorted(names):
         fail(f"{folder} holds {found}, not {sorted(names)}")
@@ -97,9 +98,9 @@ def main():
                                          for e in errors))
         if manifest["ManifestType"] != kind:
             fail(f"{name} is a {manifest['ManifestType']} manifest, not a {kind} one")
-        if (manifest["PackageIdentifier"], manifest["PackageVersion"]) != (IDENTIFIER, version):
+        if (manifest["PackageIdentifier"], manifest["PackageVersion"]) != (identifier, version):
             fail(f"{name} is of {manifest['PackageIdentifier']} {manifest['PackageVersion']}, "
-                 f"not {IDENTIFIER} {version}")
+                 f"not {identifier} {version}")
         manifests[kind] = manifest
     for kind in ("defaultLocale", "locale"):
         fetch(manifests[kind]["LicenseUrl"], url, served)
