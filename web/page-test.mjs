@@ -19,7 +19,11 @@ import { dirname, extname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, options, screen } from "./browser.mjs";
 
-const { browser: name, executable, url, screenshot } = options("browser", "executable", "url");
+// --dialogues=one runs the first dialogue alone, where the page's program
+// is bytes that the whole test ran already.
+const { browser: name, executable, url, screenshot, dialogues = "all" } = options("browser", "executable", "url");
+if (!["all", "one"].includes(dialogues))
+	throw new Error(`--dialogues= is all or one, not ${dialogues}`);
 
 const prompt = " geef de waarde van een reeel getal \n ";
 const pause = "type enter to continue";
@@ -199,7 +203,7 @@ try {
 			console.log(`FAILED: the page fetched ${request.url()}`);
 		}
 	});
-	for (const [i, one] of cases.entries()) {
+	for (const [i, one] of cases.slice(0, dialogues === "one" ? 1 : cases.length).entries()) {
 		await page.goto(url, { waitUntil: "load", timeout: patience });
 		check("the page's language", await page.$eval("html", (element) => element.lang), "nl");
 		check("the terminal's screen reader mode", await page.evaluate(() => window.absvalTerminal.options.screenReaderMode), true);
@@ -232,140 +236,142 @@ try {
 		console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${JSON.stringify(one.keys)}, ` +
 			"its result kept, and a new run at the next key");
 	}
-	// Tab and Shift+Tab are left to the browser, which moves the focus
-	// out of the terminal, and type nothing; so is Ctrl+V, which pastes,
-	// and pasted text is taken as typed.
-	await until(page, "the prompt was not shown", async () => (await screen(page)).includes("\n"));
-	await page.evaluate(() => {
-		window.leftToTheBrowser = [];
-		window.absvalTerminal.textarea.addEventListener("keydown", (event) => {
-			const name = `${event.ctrlKey ? "Control+" : ""}${event.shiftKey ? "Shift+" : ""}${event.key}`;
-			if (!event.defaultPrevented && !["Control", "Shift"].includes(event.key))
-				window.leftToTheBrowser.push(name);
+	if (dialogues === "all") {
+		// Tab and Shift+Tab are left to the browser, which moves the focus
+		// out of the terminal, and type nothing; so is Ctrl+V, which pastes,
+		// and pasted text is taken as typed.
+		await until(page, "the prompt was not shown", async () => (await screen(page)).includes("\n"));
+		await page.evaluate(() => {
+			window.leftToTheBrowser = [];
+			window.absvalTerminal.textarea.addEventListener("keydown", (event) => {
+				const name = `${event.ctrlKey ? "Control+" : ""}${event.shiftKey ? "Shift+" : ""}${event.key}`;
+				if (!event.defaultPrevented && !["Control", "Shift"].includes(event.key))
+					window.leftToTheBrowser.push(name);
+			});
 		});
-	});
-	const focusTerminal = () => page.evaluate(() => window.absvalTerminal.focus());
-	for (const key of ["Tab", "Shift+Tab", "Control+v"]) {
+		const focusTerminal = () => page.evaluate(() => window.absvalTerminal.focus());
+		for (const key of ["Tab", "Shift+Tab", "Control+v"]) {
+			await focusTerminal();
+			const [modifier, plain] = key.includes("+") ? key.split("+") : [null, key];
+			if (modifier)
+				await page.keyboard.down(modifier);
+			await page.keyboard.press(plain);
+			if (modifier)
+				await page.keyboard.up(modifier);
+		}
 		await focusTerminal();
-		const [modifier, plain] = key.includes("+") ? key.split("+") : [null, key];
-		if (modifier)
-			await page.keyboard.down(modifier);
-		await page.keyboard.press(plain);
-		if (modifier)
-			await page.keyboard.up(modifier);
-	}
-	await focusTerminal();
-	check("the keys left to the browser", JSON.stringify(await page.evaluate(() => window.leftToTheBrowser)),
-		JSON.stringify(["Tab", "Shift+Tab", "Control+v"]));
-	check("the screen after Tab, Shift+Tab and Ctrl+V", await screen(page), prompt);
-	// What the terminal does with the browser's paste.
-	await page.evaluate(() => window.absvalTerminal.paste("4.5"));
-	await type(page, ["Enter"]);
-	const pasted = [prompt.split("\n")[0], " 4.5", " de ingetikte waarde van x is : 4.500000 ",
-		" De absolute waarde is : 4.500000 ", pause].join("\n");
-	await until(page, "the pasted number was not read", async () => (await screen(page)).split("\n").length >= 5);
-	check("the screen after a paste of 4.5 and Enter", await screen(page), pasted);
-	await page.keyboard.press("Enter");
-	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
-	await page.keyboard.press("Enter");
-	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
-	// On a phone the page scrolls nowhere sideways, and a result line
-	// stays whole on one row.
-	await page.setViewport({ width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-	await page.goto(url, { waitUntil: "load", timeout: patience });
-	check("the sideways scroll on a phone", await page.evaluate(() =>
-		document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
-	const phone = failures;
-	await dialogue(page, { ...cases[0], keys: ["16777217", "Enter"], screen: [
-		" 16777217",
-		" de ingetikte waarde van x is : 16777216.000000 ",
-		" De absolute waarde is : 16777216.000000 ",
-		pause] }, screenshot ? screenshot.replace(/\.png$/, "-phone.png") : "");
-	console.log(`${failures === phone ? "passed" : "failed"}: the dialogue on a phone`);
-	await page.keyboard.press("Enter");
-	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
-	// A desktop window of 1280 by 800 at 200% zoom, the same.
-	await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
-	await page.goto(url, { waitUntil: "load", timeout: patience });
-	check("the sideways scroll at 200% zoom", await page.evaluate(() =>
-		document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
-	const zoomed = failures;
-	await dialogue(page, { ...cases[0], keys: ["-16777217", "Enter"], screen: [
-		" -16777217",
-		" de ingetikte waarde van x is : -16777216.000000 ",
-		" De absolute waarde is : 16777216.000000 ",
-		pause] }, "");
-	console.log(`${failures === zoomed ? "passed" : "failed"}: the dialogue at 200% zoom`);
-	await page.keyboard.press("Enter");
-	await until(page, "the program did not start again", async () => (await statusText(page)) === "");
-	await page.setViewport({ width: 900, height: 700 });
-	// Keys typed while the page loads, before its script has run (on a
-	// slow network), are typed into the terminal once the program asks.
-	if (new URL(url).protocol === "file:") {
-		const server = await serve(dirname(fileURLToPath(url)), 3000);
-		const early = await browser.newPage();
-		try {
-			const loading = early.goto(address(server), { waitUntil: "load", timeout: patience });
-			await early.waitForSelector("#terminal", { timeout: patience });
-			check("the page's script before the keys", await early.evaluate(() => typeof window.absvalTerminal), "undefined");
-			const ahead = failures;
-			await type(early, ["-3.2x", "Backspace", "5", "Enter"]);
-			await loading;
-			await until(early, "the keys typed ahead were not read",
-				async () => (await screen(early)).split("\n").length >= 5);
-			check("the screen after keys typed while the page loaded", await screen(early),
-				[prompt.split("\n")[0], ...cases[0].screen].join("\n"));
-			await early.keyboard.press("Enter");
-			await until(early, "the page did not say that the program ended", async () => (await statusText(early)) === ended);
-			console.log(`${failures === ahead ? "passed" : "failed"}: the keys typed while the page loaded`);
-		} finally {
-			await early.close();
-			await stop(server);
+		check("the keys left to the browser", JSON.stringify(await page.evaluate(() => window.leftToTheBrowser)),
+			JSON.stringify(["Tab", "Shift+Tab", "Control+v"]));
+		check("the screen after Tab, Shift+Tab and Ctrl+V", await screen(page), prompt);
+		// What the terminal does with the browser's paste.
+		await page.evaluate(() => window.absvalTerminal.paste("4.5"));
+		await type(page, ["Enter"]);
+		const pasted = [prompt.split("\n")[0], " 4.5", " de ingetikte waarde van x is : 4.500000 ",
+			" De absolute waarde is : 4.500000 ", pause].join("\n");
+		await until(page, "the pasted number was not read", async () => (await screen(page)).split("\n").length >= 5);
+		check("the screen after a paste of 4.5 and Enter", await screen(page), pasted);
+		await page.keyboard.press("Enter");
+		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+		await page.keyboard.press("Enter");
+		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		// On a phone the page scrolls nowhere sideways, and a result line
+		// stays whole on one row.
+		await page.setViewport({ width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+		await page.goto(url, { waitUntil: "load", timeout: patience });
+		check("the sideways scroll on a phone", await page.evaluate(() =>
+			document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+		const phone = failures;
+		await dialogue(page, { ...cases[0], keys: ["16777217", "Enter"], screen: [
+			" 16777217",
+			" de ingetikte waarde van x is : 16777216.000000 ",
+			" De absolute waarde is : 16777216.000000 ",
+			pause] }, screenshot ? screenshot.replace(/\.png$/, "-phone.png") : "");
+		console.log(`${failures === phone ? "passed" : "failed"}: the dialogue on a phone`);
+		await page.keyboard.press("Enter");
+		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		// A desktop window of 1280 by 800 at 200% zoom, the same.
+		await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+		await page.goto(url, { waitUntil: "load", timeout: patience });
+		check("the sideways scroll at 200% zoom", await page.evaluate(() =>
+			document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+		const zoomed = failures;
+		await dialogue(page, { ...cases[0], keys: ["-16777217", "Enter"], screen: [
+			" -16777217",
+			" de ingetikte waarde van x is : -16777216.000000 ",
+			" De absolute waarde is : 16777216.000000 ",
+			pause] }, "");
+		console.log(`${failures === zoomed ? "passed" : "failed"}: the dialogue at 200% zoom`);
+		await page.keyboard.press("Enter");
+		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		await page.setViewport({ width: 900, height: 700 });
+		// Keys typed while the page loads, before its script has run (on a
+		// slow network), are typed into the terminal once the program asks.
+		if (new URL(url).protocol === "file:") {
+			const server = await serve(dirname(fileURLToPath(url)), 3000);
+			const early = await browser.newPage();
+			try {
+				const loading = early.goto(address(server), { waitUntil: "load", timeout: patience });
+				await early.waitForSelector("#terminal", { timeout: patience });
+				check("the page's script before the keys", await early.evaluate(() => typeof window.absvalTerminal), "undefined");
+				const ahead = failures;
+				await type(early, ["-3.2x", "Backspace", "5", "Enter"]);
+				await loading;
+				await until(early, "the keys typed ahead were not read",
+					async () => (await screen(early)).split("\n").length >= 5);
+				check("the screen after keys typed while the page loaded", await screen(early),
+					[prompt.split("\n")[0], ...cases[0].screen].join("\n"));
+				await early.keyboard.press("Enter");
+				await until(early, "the page did not say that the program ended", async () => (await statusText(early)) === ended);
+				console.log(`${failures === ahead ? "passed" : "failed"}: the keys typed while the page loaded`);
+			} finally {
+				await early.close();
+				await stop(server);
+			}
+			// Served, the page works offline after its first visit: once its
+			// service worker serves it, it loads and runs with its server gone.
+			const served = await serve(dirname(fileURLToPath(url)));
+			const away = await browser.newPage();
+			try {
+				await away.goto(address(served), { waitUntil: "load", timeout: patience });
+				await away.evaluate(() => navigator.serviceWorker.ready);
+				await until(away, "the service worker does not serve the page",
+					async () => await away.evaluate(() => navigator.serviceWorker.controller !== null));
+				await stop(served);
+				await away.reload({ waitUntil: "load", timeout: patience });
+				const offline = failures;
+				await dialogue(away, cases[0], "");
+				console.log(`${failures === offline ? "passed" : "failed"}: the dialogue with the page's server gone, from the service worker`);
+			} finally {
+				await away.close();
+				await stop(served);
+			}
 		}
-		// Served, the page works offline after its first visit: once its
-		// service worker serves it, it loads and runs with its server gone.
-		const served = await serve(dirname(fileURLToPath(url)));
-		const away = await browser.newPage();
-		try {
-			await away.goto(address(served), { waitUntil: "load", timeout: patience });
-			await away.evaluate(() => navigator.serviceWorker.ready);
-			await until(away, "the service worker does not serve the page",
-				async () => await away.evaluate(() => navigator.serviceWorker.controller !== null));
-			await stop(served);
-			await away.reload({ waitUntil: "load", timeout: patience });
-			const offline = failures;
-			await dialogue(away, cases[0], "");
-			console.log(`${failures === offline ? "passed" : "failed"}: the dialogue with the page's server gone, from the service worker`);
-		} finally {
-			await away.close();
-			await stop(served);
+		// Served, the page is installable: its manifest is Dutch and names its
+		// icons, and its service worker comes to serve it.
+		if (new URL(url).protocol.startsWith("http")) {
+			const manifest = await page.evaluate(async () => {
+				const read = await fetch("manifest.webmanifest");
+				const data = await read.json();
+				const icons = await Promise.all(data.icons.map(async (icon) => {
+					const image = await fetch(icon.src);
+					return `${icon.sizes} ${image.status} ${image.headers.get("content-type")}`;
+				}));
+				return { lang: data.lang, name: data.short_name, icons };
+			});
+			check("the manifest", JSON.stringify(manifest),
+				JSON.stringify({ lang: "nl", name: "absval", icons: ["192x192 200 image/png", "512x512 200 image/png"] }));
+			await page.evaluate(() => navigator.serviceWorker.ready);
+			await until(page, "the service worker does not serve the page",
+				async () => await page.evaluate(() => navigator.serviceWorker.controller !== null));
 		}
+		// And started again with the button, after a dialogue to its end.
+		await type(page, ["2.5", "Enter", "Enter"]);
+		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+		await page.click("#again");
+		const before = failures;
+		await dialogue(page, cases[0], "");
+		console.log(`${failures === before ? "passed" : "failed"}: started again with its button, and the dialogue once more`);
 	}
-	// Served, the page is installable: its manifest is Dutch and names its
-	// icons, and its service worker comes to serve it.
-	if (new URL(url).protocol.startsWith("http")) {
-		const manifest = await page.evaluate(async () => {
-			const read = await fetch("manifest.webmanifest");
-			const data = await read.json();
-			const icons = await Promise.all(data.icons.map(async (icon) => {
-				const image = await fetch(icon.src);
-				return `${icon.sizes} ${image.status} ${image.headers.get("content-type")}`;
-			}));
-			return { lang: data.lang, name: data.short_name, icons };
-		});
-		check("the manifest", JSON.stringify(manifest),
-			JSON.stringify({ lang: "nl", name: "absval", icons: ["192x192 200 image/png", "512x512 200 image/png"] }));
-		await page.evaluate(() => navigator.serviceWorker.ready);
-		await until(page, "the service worker does not serve the page",
-			async () => await page.evaluate(() => navigator.serviceWorker.controller !== null));
-	}
-	// And started again with the button, after a dialogue to its end.
-	await type(page, ["2.5", "Enter", "Enter"]);
-	await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
-	await page.click("#again");
-	const before = failures;
-	await dialogue(page, cases[0], "");
-	console.log(`${failures === before ? "passed" : "failed"}: started again with its button, and the dialogue once more`);
 } finally {
 	await browser.close();
 }

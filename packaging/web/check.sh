@@ -7,11 +7,14 @@
 # the dialogue in the page, typed in headless Chromium and Firefox through
 # puppeteer-core (web/page-test.mjs), with the page opened from the file
 # system and from a plain web server on 127.0.0.1.  A screenshot of the
-# first dialogue is kept in the build tree, web-page-BROWSER.png.
-#   check.sh build=DIR tests=TEST_BINARY
+# first dialogue is kept in the build tree, web-page-BROWSER.png.  With
+# PROVED, the build whose page the whole test ran, the page's script
+# (its program and its line editor) must be that build's, byte for byte,
+# and the browsers then run one dialogue, which shows that it runs.
+#   check.sh build=DIR tests=TEST_BINARY [proved=DIR]
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build='' tests=''
+build='' tests='' proved=''
 named_values "$@"
 required build tests
 read_facts "$build"
@@ -61,6 +64,13 @@ for phrase in "Rich Felker" "wasi-libc" "xterm.js, the terminal of the page" "in
 done
 "$release/notices.sh" map="$build/absval.map" notices="$top/THIRD-PARTY-NOTICES.txt"
 
+dialogues=all
+if [ -n "$proved" ]; then
+    cmp "$top/absval.js" "$proved/web/absval.js" || fail "the page's script is not that of $proved, whose page was tested"
+    dialogues=one
+    echo "the page's script is that of $proved: one dialogue in each browser"
+fi
+
 echo "== the dialogue in the page"
 serve "$top"
 for browser in chromium firefox-esr; do
@@ -69,6 +79,7 @@ for browser in chromium firefox-esr; do
     for page in "file://$top/index.html" "$url/index.html"; do
         echo "-- $browser, $page"
         "$node" "$source_dir/web/page-test.mjs" "--browser=$short" "--executable=$executable" "--url=$page" \
+            "--dialogues=$dialogues" \
             "--screenshot=$build/web-page-$short.png"
     done
 done
