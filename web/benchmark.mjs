@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { launch, options, screen } from "./browser.mjs";
 
-const given = options("build", "native", "chromium");
+const given = options(["build", "native", "chromium"], ["runs"]);
 const runs = Number(given.runs ?? 20);
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const zip = readdirSync(given.build).find((name) => name.endsWith("-web.zip"));

@@ -7,11 +7,13 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 
-// The words --name=value of the command line, by name; each of <required>
-// must be given.
-export function options(...required) {
+// The words --name=value of the command line, by name: each of <required>
+// must be given, and those of <optional> may be; any other is refused.
+export function options(required, optional = []) {
 	const given = Object.fromEntries(process.argv.slice(2).map((word) => {
 		const [, name, value] = /^--([a-z]+)=(.*)$/s.exec(word) ?? ["", word, ""];
+		if (!required.includes(name) && !optional.includes(name))
+			throw new Error(`${word} is none of the words --${[...required, ...optional].join("= --")}=`);
 		return [name, value];
 	}));
 	for (const name of required)

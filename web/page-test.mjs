@@ -21,7 +21,7 @@ import { launch, options, screen } from "./browser.mjs";
 
 // --dialogues=one runs the first dialogue alone, where the page's program
 // is bytes that the whole test ran already.
-const { browser: name, executable, url, screenshot, dialogues = "all" } = options("browser", "executable", "url");
+const { browser: name, executable, url, screenshot, dialogues = "all" } = options(["browser", "executable", "url"], ["screenshot", "dialogues"]);
 if (!["all", "one"].includes(dialogues))
 	throw new Error(`--dialogues= is all or one, not ${dialogues}`);
 
