@@ -56,9 +56,13 @@ cd "$clone"
 # upgrade the MSI.
 IFS=. read -r major minor patch _ <<< "$old_version"
 next=$major.$minor.$((patch + 1)).0
-# A minute after the last commit, and so never in the future, which
-# rpmlint would report of the RPM's changelog.
-epoch=$(($(git log -1 --format=%ct) + 60))
+# A minute after the last commit, or now where that is still to come: a
+# time in the future is one that rpmlint reports of the RPM's changelog
+# and that apt refuses in the repository's Release ("not valid yet").
+last=$(git log -1 --format=%ct)
+epoch=$((last + 60))
+now=$(date +%s)
+if [ "$epoch" -gt "$now" ]; then epoch=$((now > last ? now : last + 1)); fi
 date=$(date -u -d "@$epoch" +%F)
 echo "== $old_version becomes $next of $date"
 sed -i "s/^    VERSION $old_version\$/    VERSION $next/" CMakeLists.txt
