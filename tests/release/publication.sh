@@ -10,9 +10,10 @@
 # with the same key, with the first as the last release, and uploaded on
 # top of it as upload.sh sends them, one file at a time, while an apt and
 # a dnf client that hold the first release's indexes update and fetch
-# absval after each file: each gets the first version or the next, never
-# an error, but in the one window that upload.sh names; after the last
-# file, the next.  The first release's folder stays whole beside the
+# absval after each file, and Scoop reads the newest manifest and fetches
+# the zips it names: each gets the first version or the next, never an
+# error, but in the one window that upload.sh names; after the last file,
+# the next.  The first release's folder stays whole beside the
 # second's, and the repositories hold both.
 #   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY
 # as publish.sh takes them.
@@ -82,10 +83,12 @@ grep -F "is whole" "$scratch/second.log"
 # The upload, one file at a time in the order that upload.sh sends them,
 # onto a copy of the first release's folder served on 127.0.0.1; after
 # each file, an apt client and a dnf client that hold the first
-# release's indexes update and fetch absval, each in a folder of its own.
+# release's indexes update and fetch absval, each in a folder of its own,
+# and a Scoop client fetches the zips that the newest manifest names.
 echo "== the upload of $second_version, file by file, while users update"
 site=$scratch/site
 cp -a "$artifacts" "$site"
+repository=$url
 serve "$site"
 clients=$scratch/clients
 mkdir -p "$clients/apt/etc/sources.list.d" "$clients/apt/state/lists/partial" "$clients/apt/cache/archives/partial" \
@@ -106,8 +109,26 @@ dnf=(dnf -y -q --installroot="$clients/dnf/root" --releasever=1 --setopt=reposdi
 # fetches, or to "error", with what it said in $clients/CLIENT.log.
 fetch() { # CLIENT
     local got=$clients/$1/fetched log=$clients/$1.log files
-    rm -rf "$got" && mkdir "$got"
+    rm -rf "$got" && mkdir -p "$got"
     fetched=error
+    if [ "$1" = scoop ]; then
+        # What Scoop does with the manifest that checkver finds: each zip
+        # that it names, fetched, must have its hash.
+        python3 -c '
+import hashlib, json, sys, urllib.request
+repository, served = sys.argv[1:]
+get = lambda address: urllib.request.urlopen(served + address[len(repository):], timeout=60).read()
+manifest = json.loads(get(repository + "/scoop/absval.json"))
+for entry in manifest["architecture"].values():
+    address = entry["url"]
+    if not address.startswith(repository + "/"):
+        sys.exit(f"{address} is not in the folder")
+    if hashlib.sha256(get(address)).hexdigest() != entry["hash"]:
+        sys.exit(f"{address} has not the hash of the manifest")
+print(manifest["version"])' "$repository" "$url" > "$got/version" 2> "$log" || return 0
+        fetched=$(cat "$got/version")
+        return 0
+    fi
     case $1 in
     apt) "${apt[@]}" update && (cd "$got" && "${apt[@]}" download absval) ;;
     dnf) "${dnf[@]}" --refresh install --downloadonly --destdir="$got" absval ;;
@@ -122,7 +143,7 @@ fetch() { # CLIENT
     *.rpm) fetched=$(rpm -qp --qf '%{VERSION}' "${files[0]}" 2> /dev/null) ;;
     esac
 }
-for client in apt dnf; do
+for client in apt dnf scoop; do
     fetch "$client"
     [ "$fetched" = "$first_version" ] || { cat "$clients/$client.log"; fail "$client fetched $fetched from the first release"; }
 done
@@ -139,7 +160,7 @@ while IFS= read -r file; do
     cp -p "$scratch/second/$file" "$site/$file"
     sent=$((sent + 1))
     said="$sent $file:"
-    for client in apt dnf; do
+    for client in apt dnf scoop; do
         fetch "$client"
         said+=" $client $fetched"
         if [ "$fetched" = error ] && [ "$client:$file" = "dnf:$window" ]; then
@@ -152,11 +173,11 @@ while IFS= read -r file; do
     echo "$said"
 done < "$scratch/upload.list"
 [ "$faults" = 0 ] || fail "$faults times a user who updated during the upload met an error"
-for client in apt dnf; do
+for client in apt dnf scoop; do
     fetch "$client"
     [ "$fetched" = "$second_version" ] || { cat "$clients/$client.log"; fail "after the upload, $client fetched $fetched"; }
 done
-echo "each of the $sent files uploaded in turn, apt and dnf fetched $first_version or $second_version; then $second_version"
+echo "each of the $sent files uploaded in turn, apt, dnf and Scoop fetched $first_version or $second_version; then $second_version"
 
 echo "== the folder uploaded"
 status=0
