@@ -21,7 +21,7 @@ set(months januari februari maart april mei juni juli augustus september oktober
 list(GET months ${month} month)
 set(ABSVAL_MANUAL_DATE_NL "${day} ${month} ${year}")
 if(WIN32)
-    absval_windows_platform(${CMAKE_SYSTEM_PROCESSOR} ABSVAL)
+    absval_platform(windows ${CMAKE_SYSTEM_PROCESSOR} ABSVAL)
 endif()
 absval_negative_nan("${CMAKE_SYSTEM_NAME}" "${CMAKE_SYSTEM_PROCESSOR}" ABSVAL_NEGATIVE_NAN)
 set(absval_manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
@@ -228,4 +228,22 @@ function(absval_compressed_manual)
         endforeach()
         set_property(GLOBAL PROPERTY absval_compressed_manual ON)
     endif()
+endfunction()
+
+# Installs, as the install component <component>, the documents as a
+# distribution's packages lay them out under the prefix (the RPM's and
+# Arch's): the manual pages compressed, README.md and CHANGELOG.md in the
+# doc directory, and LICENSE with the notices in the licenses directory.
+function(absval_install_distribution_documents component)
+    absval_compressed_manual()
+    install(FILES ${PROJECT_BINARY_DIR}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT ${component} EXCLUDE_FROM_ALL)
+    foreach(lang IN LISTS absval_languages)
+        install(FILES ${PROJECT_BINARY_DIR}/${lang}/absval.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1 COMPONENT ${component} EXCLUDE_FROM_ALL)
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${component} EXCLUDE_FROM_ALL)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${absval_notices}
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PROJECT_NAME} COMPONENT ${component} EXCLUDE_FROM_ALL)
 endfunction()

@@ -16,37 +16,25 @@ set(absval_windows_i686 x86 win32 x86 Intel "PE32 executable (console) Intel 803
 set(absval_windows_x86_64 amd64 win64 x64 x64 "PE32+ executable (console) x86-64" "Program Files"
     "HKLM\\Software" absval x64 64bit)
 
-# Sets <prefix>_MANIFEST_ARCHITECTURE, _WINDOWS_NAME, _MSI_PLATFORM,
-# _MSI_TEMPLATE, _PE_KIND, _WINDOWS_FOLDER, _WINDOWS_SOFTWARE_KEY, _WINDOWS_PRODUCT,
-# _WINGET_ARCHITECTURE and _SCOOP_ARCHITECTURE for a Windows build of <processor>.
-function(absval_windows_platform processor prefix)
-    if(NOT DEFINED absval_windows_${processor})
-        message(FATAL_ERROR "No Windows platform known for the processor ${processor} "
-            "(cmake/modules/platform.cmake)")
-    endif()
-    set(facts ${absval_windows_${processor}})
-    foreach(fact MANIFEST_ARCHITECTURE WINDOWS_NAME MSI_PLATFORM MSI_TEMPLATE PE_KIND WINDOWS_FOLDER WINDOWS_SOFTWARE_KEY
-            WINDOWS_PRODUCT WINGET_ARCHITECTURE SCOOP_ARCHITECTURE)
-        list(POP_FRONT facts value)
-        set(${prefix}_${fact} "${value}" PARENT_SCOPE)
-    endforeach()
-endfunction()
+set(absval_windows_fields MANIFEST_ARCHITECTURE WINDOWS_NAME MSI_PLATFORM MSI_TEMPLATE PE_KIND WINDOWS_FOLDER
+    WINDOWS_SOFTWARE_KEY WINDOWS_PRODUCT WINGET_ARCHITECTURE SCOOP_ARCHITECTURE)
 
 # The Linux processors, by CMake's name (uname -m's, which the tarballs
 # take): the RPM's architecture, and Arch Linux's.
 set(absval_linux_x86_64 x86_64 x86_64)
 set(absval_linux_aarch64 aarch64 aarch64)
 set(absval_linux_armv7l armv7hl armv7h)
+set(absval_linux_fields RPM_ARCHITECTURE ARCH_ARCHITECTURE)
 
-# Sets <prefix>_RPM_ARCHITECTURE and _ARCH_ARCHITECTURE for a Linux build
-# of <processor>.
-function(absval_linux_platform processor prefix)
-    if(NOT DEFINED absval_linux_${processor})
-        message(FATAL_ERROR "No Linux architecture known for the processor ${processor} "
+# Sets <prefix>_<FIELD> for each field of the table of <system> (windows
+# or linux) for a build of <processor>: <prefix>_MSI_PLATFORM, for one.
+function(absval_platform system processor prefix)
+    if(NOT DEFINED absval_${system}_${processor})
+        message(FATAL_ERROR "No ${system} platform known for the processor ${processor} "
             "(cmake/modules/platform.cmake)")
     endif()
-    set(facts ${absval_linux_${processor}})
-    foreach(fact RPM_ARCHITECTURE ARCH_ARCHITECTURE)
+    set(facts ${absval_${system}_${processor}})
+    foreach(fact IN LISTS absval_${system}_fields)
         list(POP_FRONT facts value)
         set(${prefix}_${fact} "${value}" PARENT_SCOPE)
     endforeach()

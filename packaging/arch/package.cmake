@@ -3,24 +3,13 @@
 # the program needs nothing of the system, so it depends on nothing.
 # makepkg packs what cpack stages (install component arch) with the
 # PKGBUILD and Arch's settings of this folder (make-package.cmake).
-absval_linux_platform(${CMAKE_SYSTEM_PROCESSOR} linux)
+absval_platform(linux ${CMAKE_SYSTEM_PROCESSOR} linux)
 absval_fact(arch_architecture ${linux_ARCH_ARCHITECTURE})
 set(absval_package_file ${PROJECT_NAME}-${PROJECT_VERSION}-1-${linux_ARCH_ARCHITECTURE}.pkg.tar.zst)
 
-# Arch's layout: the manual pages compressed, the documents in the doc
-# directory, the licenses in the licenses directory.
-absval_compressed_manual()
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-    COMPONENT arch EXCLUDE_FROM_ALL)
-foreach(lang IN LISTS absval_languages)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${lang}/absval.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1 COMPONENT arch EXCLUDE_FROM_ALL)
-endforeach()
-install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
-    COMPONENT arch EXCLUDE_FROM_ALL)
-install(FILES LICENSE ${absval_notices}
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PROJECT_NAME}
-    COMPONENT arch EXCLUDE_FROM_ALL)
+# Arch's layout, the RPM's: the manual pages compressed, the documents in
+# the doc directory, the licenses in the licenses directory.
+absval_install_distribution_documents(arch)
 
 find_program(MAKEPKG makepkg)
 find_program(BWRAP bwrap)

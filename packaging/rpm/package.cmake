@@ -3,26 +3,17 @@
 # Alma and Rocky 8 and 9, Fedora and openSUSE: the static program needs
 # nothing of the system, so it requires nothing.  What rpmbuild is given
 # is our own template, rpm-package.in, as CPack's always writes a Group.
-absval_linux_platform(${CMAKE_SYSTEM_PROCESSOR} linux)
+absval_platform(linux ${CMAKE_SYSTEM_PROCESSOR} linux)
 absval_fact(rpm_architecture ${linux_RPM_ARCHITECTURE})
 set(absval_package_file ${PROJECT_NAME}-${PROJECT_VERSION}-1.${linux_RPM_ARCHITECTURE}.rpm)
 
-absval_compressed_manual()
 # The layout (install component rpm): the manual page compressed, the
 # documents as they are, the licenses in the licenses directory.
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/absval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-    COMPONENT rpm EXCLUDE_FROM_ALL)
+absval_install_distribution_documents(rpm)
 set(man_directories)
 foreach(lang IN LISTS absval_languages)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${lang}/absval.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1 COMPONENT rpm EXCLUDE_FROM_ALL)
     list(APPEND man_directories /usr/share/man/${lang} /usr/share/man/${lang}/man1)
 endforeach()
-install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
-    COMPONENT rpm EXCLUDE_FROM_ALL)
-install(FILES LICENSE ${absval_notices}
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PROJECT_NAME}
-    COMPONENT rpm EXCLUDE_FROM_ALL)
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${linux_RPM_ARCHITECTURE})

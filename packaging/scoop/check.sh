@@ -64,8 +64,6 @@ done
 echo "== each zip's program, as Scoop puts it on PATH, under Wine"
 # shellcheck source=../../tests/release/wine-prefix.sh
 source "$release/wine-prefix.sh"
-# At the end, the server stops, and so does Wine's.
-trap 'stop_served; { wineserver -k; wineserver -w; } 2> /dev/null || true; wait; rm -rf "$scratch"' EXIT
 while IFS= read -r program; do
     architecture=$(basename "$(dirname "$(dirname "$program")")")
     for dir in "${build[@]}"; do

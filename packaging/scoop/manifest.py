@@ -17,27 +17,10 @@ import os
 import sys
 import zipfile
 
-
-def fail(message):
-    sys.exit(f"FAIL: {message}")
-
-
-def words(argv):
-    """The words name=value of the command line; zip may be repeated."""
-    known = {"out", "url", "version", "summary", "license_url"}
-    values, zips = {}, []
-    for word in argv:
-        name, is_word, value = word.partition("=")
-        if not is_word or name not in known | {"zip"}:
-            fail(f"manifest.py takes no word {word}")
-        if name == "zip":
-            zips.append(value)
-        else:
-            values[name] = value
-    missing = sorted(known - values.keys())
-    if missing or not zips:
-        fail(f"manifest.py needs {' '.join(missing + ([] if zips else ['zip']))}")
-    return values, zips
+# The shared part, tests/release/manifest_words.py, leaving no bytecode in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "release"))
+from manifest_words import fail, words  # noqa: E402
 
 
 def top_folder(path):
@@ -50,7 +33,8 @@ def top_folder(path):
 
 
 def main():
-    values, zips = words(sys.argv[1:])
+    values = words(sys.argv[1:], ("out", "url", "version", "summary", "license_url"), repeated=("zip",))
+    zips = values["zip"]
     version, url = values["version"], values["url"]
     architecture, autoupdate = {}, {}
     for entry in zips:

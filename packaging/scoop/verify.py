@@ -18,39 +18,14 @@ import json
 import os
 import re
 import sys
-import urllib.request
 import zipfile
 
 import jsonschema
 
-
-def fail(message):
-    sys.exit(f"FAIL: {message}")
-
-
-def words(argv):
-    known = ("schema", "manifest", "url", "served", "version", "unpacked", "next")
-    values = {}
-    for word in argv:
-        name, is_word, value = word.partition("=")
-        if not is_word or name not in known:
-            fail(f"verify.py takes no word {word}")
-        values[name] = value
-    missing = [name for name in known[:-1] if not values.get(name)]
-    if missing:
-        fail(f"verify.py needs {' '.join(missing)}")
-    return values
-
-
-def fetch(address, url, served):
-    """The bytes at ADDRESS, which must be in the folder URL, from SERVED."""
-    if not address.startswith(f"{url}/"):
-        fail(f"{address} is not in the release's folder, {url}")
-    try:
-        with urllib.request.urlopen(served + address[len(url):], timeout=60) as answer:
-            return answer.read()
-    except OSError as error:
-        fail(f"{address} does not answer where the folder is served: {error}")
+# The shared part, tests/release/manifest_words.py, leaving no bytecode in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "release"))
+from manifest_words import fail, fetch, words  # noqa: E402
 
 
 def top_folder(data, address):
@@ -62,7 +37,7 @@ def top_folder(data, address):
 
 
 def main():
-    values = words(sys.argv[1:])
+    values = words(sys.argv[1:], ("schema", "manifest", "url", "served", "version", "unpacked"), ("next",))
     url, served, version = values["url"], values["served"].rstrip("/"), values["version"]
     with open(values["schema"], encoding="utf-8") as text:
         validator = jsonschema.Draft7Validator(json.load(text))

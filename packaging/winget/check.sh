@@ -109,8 +109,6 @@ facts_of() { # ARCHITECTURE
 }
 # shellcheck source=../../tests/release/wine-prefix.sh
 source "$release/wine-prefix.sh"
-# At the end, the server stops, and so does Wine's.
-trap 'stop_served; { wineserver -k; wineserver -w; } 2> /dev/null || true; wait; rm -rf "$scratch"' EXIT
 # Installs each installer of the manifest FILE, from the folder ROOT that
 # its addresses are served from, as winget does, holds its uninstall
 # entry to the manifest, and runs its program.

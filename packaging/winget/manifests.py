@@ -24,31 +24,13 @@ import os
 import subprocess
 import sys
 
+# The shared part, tests/release/manifest_words.py, leaving no bytecode in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "release"))
+from manifest_words import fail, words  # noqa: E402
+
 IDENTIFIER = "absval.absval"
 MANIFEST_VERSION = "1.10.0"
-
-
-def fail(message):
-    sys.exit(f"FAIL: {message}")
-
-
-def words(argv):
-    """The words name=value of the command line; msi may be repeated."""
-    known = {"out", "url", "version", "date", "vendor", "summary", "summary_nl", "description",
-             "changelog", "license_url"}
-    values, msis = {}, []
-    for word in argv:
-        name, is_word, value = word.partition("=")
-        if not is_word or name not in known | {"msi"}:
-            fail(f"manifests.py takes no word {word}")
-        if name == "msi":
-            msis.append(value)
-        else:
-            values[name] = value
-    missing = sorted(known - values.keys())
-    if missing or not msis:
-        fail(f"manifests.py needs {' '.join(missing + ([] if msis else ['msi']))}")
-    return values, msis
 
 
 def properties(msi):
@@ -99,7 +81,9 @@ def write(path, version, fields):
 
 
 def main():
-    values, msis = words(sys.argv[1:])
+    values = words(sys.argv[1:], ("out", "url", "version", "date", "vendor", "summary", "summary_nl", "description",
+                                  "changelog", "license_url"), repeated=("msi",))
+    msis = values["msi"]
     version = values["version"]
     folder = os.path.join(values["out"], "manifests", IDENTIFIER[0], *IDENTIFIER.split("."), version)
     os.makedirs(folder)

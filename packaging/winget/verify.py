@@ -19,42 +19,17 @@ import os
 import subprocess
 import sys
 import tempfile
-import urllib.request
 
 import jsonschema
 import yaml
 
+# The shared part, tests/release/manifest_words.py, leaving no bytecode in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "release"))
+from manifest_words import fail, fetch, words  # noqa: E402
+
 # The platform of an MSI's Template, by winget's Architecture.
 PLATFORMS = {"x86": "Intel", "x64": "x64", "arm64": "Arm64"}
-
-
-def fail(message):
-    sys.exit(f"FAIL: {message}")
-
-
-def words(argv):
-    known = ("schema", "manifests", "url", "served")
-    values = {}
-    for word in argv:
-        name, is_word, value = word.partition("=")
-        if not is_word or name not in known:
-            fail(f"verify.py takes no word {word}")
-        values[name] = value
-    missing = [name for name in known if not values.get(name)]
-    if missing:
-        fail(f"verify.py needs {' '.join(missing)}")
-    return values
-
-
-def fetch(address, url, served):
-    """The bytes at ADDRESS, which must be in the folder URL, from SERVED."""
-    if not address.startswith(f"{url}/"):
-        fail(f"{address} is not in the release's folder, {url}")
-    try:
-        with urllib.request.urlopen(served + address[len(url):], timeout=60) as answer:
-            return answer.read()
-    except OSError as error:
-        fail(f"{address} does not answer where the folder is served: {error}")
 
 
 def msi_tables(data):
@@ -72,7 +47,7 @@ def msi_tables(data):
 
 
 def main():
-    values = words(sys.argv[1:])
+    values = words(sys.argv[1:], ("schema", "manifests", "url", "served"))
     url, served = values["url"], values["served"].rstrip("/")
     with open(values["schema"], encoding="utf-8") as text:
         validator = jsonschema.Draft7Validator(json.load(text))

@@ -15,7 +15,21 @@ trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)" >&2' ERR
 [ -z "${TMPDIR:-}" ] || mkdir -p "$TMPDIR"
 scratch=$(mktemp -d)
 export TMPDIR=$scratch
-trap 'wait; rm -rf "$scratch"' EXIT
+# What the check stops at its end, before it waits for its jobs: each a
+# command that at_exit added (a server, a gpg-agent, a wineserver), in
+# their order.
+at_exit_commands=()
+#   at_exit COMMAND
+at_exit() {
+    at_exit_commands+=("$1")
+}
+run_at_exit() {
+    local command
+    for command in "${at_exit_commands[@]}"; do eval "$command" || true; done
+    wait
+    rm -rf "$scratch"
+}
+trap run_at_exit EXIT
 # Says why the check fails, on standard error, and ends it.
 fail() {
     echo "FAIL: $*" >&2
@@ -185,6 +199,18 @@ wait_for_jobs() {
     [ -z "$failed" ] || fail "$message"
 }
 
+# Prints the build of the configure preset PRESET among the words
+# PRESET:DIR that name the release's builds (a check's built=).
+#   build_of PRESET PRESET:DIR...
+build_of() {
+    local preset=$1 entry
+    shift
+    for entry in "$@"; do
+        if [ "${entry%%:*}" = "$preset" ]; then echo "${entry#*:}"; return; fi
+    done
+    fail "no release build is named for the preset $preset"
+}
+
 # Prints the configure presets of the pairs CONFIGURE_PRESET:PACKAGE_PRESET,
 # each once, in their order.
 #   configure_presets PAIR...
@@ -295,7 +321,7 @@ debian_archive() {
 gnupg_of_its_own() {
     export GNUPGHOME=$scratch/gnupg
     mkdir -m 700 "$GNUPGHOME"
-    trap 'gpgconf --kill all; wait; rm -rf "$scratch"' EXIT
+    at_exit 'gpgconf --kill all'
     gpg --batch --passphrase '' --quick-gen-key "$1" ed25519 sign never 2> /dev/null
     key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
     [ -n "$key" ] || fail "gpg made no key"
@@ -365,7 +391,7 @@ serve() {
     mkdir -p "$1"
     python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$scratch/server.log" 2>&1 &
     server=$!
-    trap 'stop_served; wait; rm -rf "$scratch"' EXIT
+    at_exit stop_served
     for try in $(seq 600); do
         port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$scratch/server.log")
         [ -z "$port" ] || break

@@ -25,19 +25,10 @@ unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
 mkdir -p "$work/previous"
-# The release's build of a configure preset.
-#   built_for PRESET
-built_for() {
-    local entry
-    for entry in "${built[@]}"; do
-        if [ "${entry%%:*}" = "$1" ]; then echo "${entry#*:}"; return; fi
-    done
-    fail "no release build is named for the preset $1"
-}
 echo "== this version's packages, to upgrade from"
 for entry in "${upgrade[@]}"; do
     target=${entry%%:*} kind=${entry#*:}
-    dir=$(built_for "$target")
+    dir=$(build_of "$target" "${built[@]}")
     read_facts "$dir"
     file=package_$kind
     [ -s "$dir/${!file}" ] || fail "the release's build has made no ${!file}"

@@ -63,15 +63,6 @@ EOF
 chmod 755 "$work/without-git"
 without_git=("$work/without-git")
 
-# The release's build of a configure preset.
-#   built_for PRESET
-built_for() {
-    local entry
-    for entry in "${built[@]}"; do
-        if [ "${entry%%:*}" = "$1" ]; then echo "${entry#*:}"; return; fi
-    done
-    fail "no release build is named for the preset $1"
-}
 # Runs reprotest on the source SOURCE_ROOT with the build COMMAND, whose
 # ARTIFACTS (paths in the tree) must be those of the folder CONTROL, kept
 # as reprotest keeps a build's (CONTROL/source-root/ARTIFACT), its output
@@ -97,7 +88,7 @@ reprotest_against() {
 }
 
 echo "== the source tarball of a clone, $(date -u +%T)"
-release_tarball=$(built_for "$dist_preset")/$tarball
+release_tarball=$(build_of "$dist_preset" "${built[@]}")/$tarball
 [ -s "$release_tarball" ] || fail "the release's build has made no $tarball"
 git clone -q "$source" "$work/clone"
 mkdir -p "$work/dist-control/source-root"
@@ -133,7 +124,7 @@ control=$work/control
 compared=()
 mapfile -t configures < <(configure_presets "${pair[@]}")
 for preset in "${configures[@]}"; do
-    dir=$(built_for "$preset")
+    dir=$(build_of "$preset" "${built[@]}")
     read_facts "$dir"
     downloads_of "$dir" > "$scratch/files"
     for file in "$dir"/absval "$dir"/absval.exe "$dir"/absval.wasm; do

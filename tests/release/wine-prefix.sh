@@ -19,7 +19,10 @@ wine_dir=${wine_dir:-$scratch}
 export WINEPREFIX=$wine_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 export HOME=$wine_dir/home
 wine_stays=''
-trap 'if [ -z "$wine_stays" ]; then { wineserver -k; wineserver -w; } 2> /dev/null || true; fi; wait; rm -rf "$scratch"' EXIT
+stop_wine() {
+    if [ -z "$wine_stays" ]; then { wineserver -k; wineserver -w; } 2> /dev/null || true; fi
+}
+at_exit stop_wine
 # The server, and what wineboot starts, outlive a script whose prefix
 # stays: their output goes to a file of the prefix's folder.
 if [ ! -d "$WINEPREFIX" ]; then
