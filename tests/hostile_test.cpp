@@ -18,11 +18,26 @@ std::string random_bytes(std::size_t n)
 	return s;
 }
 
+// What a row types: a text, or a run of one character and then a text.
+// The run is made when its row is typed, not in the table: every test
+// process builds the table, and would make ten megabytes for each test of
+// the suite.
+struct Typed {
+	Typed(const char *all) : text(all) {}
+	Typed(std::string all) : text(std::move(all)) {}
+	Typed(std::size_t length, char of, std::string then) : run(length), repeated(of), text(std::move(then)) {}
+	std::string bytes() const { return std::string(run, repeated) + text; }
+
+	std::size_t run = 0;
+	char repeated = 0;
+	std::string text;
+};
+
 struct Hostile {
 	const char *name;
 	Input input;
 	Output output;
-	std::string typed;
+	Typed typed;
 	std::optional<std::string> shown; // what reaches standard output, if it can be read
 };
 
@@ -33,7 +48,7 @@ void survive(const Hostile &h)
 	options.input = h.input;
 	options.output = h.output;
 	Session run(options);
-	run.type(h.typed);
+	run.type(h.typed.bytes());
 	run.end_input();
 	EXPECT_EQ(run.finish(), "exit 0");
 	if (h.shown) {
@@ -45,7 +60,7 @@ void PrintTo(const Hostile &h, std::ostream *out) { *out << h.name; }
 
 const std::string nan = prompt + results("nan", "nan");
 const Hostile cases[] = {
-	{"ten megabytes of digits", Input::Pipe, Output::Pipe, std::string(10 << 20, '9') + "\n\n",
+	{"ten megabytes of digits", Input::Pipe, Output::Pipe, {10 << 20, '9', "\n\n"},
 	 prompt + results("inf", "inf")},
 	{"NUL bytes", Input::Pipe, Output::Pipe, std::string("\0\0\0\0\n", 5), nan},
 	{"a NUL byte after the number", Input::Pipe, Output::Pipe, std::string("-4\0\n", 4),
