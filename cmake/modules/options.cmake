@@ -43,6 +43,7 @@ if(ABSVAL_DEVELOPER_MODE)
     list(REMOVE_ITEM all_targets native)
     set(ABSVAL_TEST_TARGETS "${all_targets}" CACHE STRING
         "The targets of cmake/targets.cmake whose programs the tests build and run beside this build's own")
+    option(ABSVAL_SOURCE_CHECKS "The checks of the source (shellcheck, reuse), which no build's flags change" ON)
     # What the publication (the target publish of a tree with the release
     # checks) signs with and where it is published; the checks themselves
     # prove the unsigned packages, whatever these say.
@@ -64,5 +65,6 @@ if(ABSVAL_DEVELOPER_MODE)
     option(ABSVAL_RELEASE_CHECKS "Add the release checks: packages, reproducibility, distribution builds" OFF)
 else()
     set(ABSVAL_TEST_TARGETS "")
+    set(ABSVAL_SOURCE_CHECKS OFF)
     set(ABSVAL_RELEASE_CHECKS OFF)
 endif()

@@ -3,7 +3,8 @@
 # Builds as a distribution does, with plain cmake and no preset, and with a
 # user's own flags: Debian's flags in the environment (as debhelper passes
 # them: CMake reads no CPPFLAGS, so they go into CXXFLAGS), asking here for
-# fortification level 3, and the sanitizers' on top, in developer mode.
+# fortification level 3, and the sanitizers' on top, in developer mode
+# (less the checks of the source, which no flag changes).
 #   - The program's real compile command keeps level 3 and the format
 #     checks.
 #   - The host's flags are for the native build only: none of the other
@@ -64,7 +65,8 @@ echo "LDFLAGS=$LDFLAGS"
 echo "== with the tests"
 build=$work/with-tests
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DABSVAL_DEVELOPER_MODE=ON -DABSVAL_REQUIRE_ALL_TESTS="$require_all"
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DABSVAL_DEVELOPER_MODE=ON -DABSVAL_SOURCE_CHECKS=OFF \
+    -DABSVAL_REQUIRE_ALL_TESTS="$require_all"
 cmake --build "$build" -j "$(nproc)"
 # The other targets' tests are those whose names begin with a target's.
 others=()

@@ -19,7 +19,8 @@
 # directory (that needs disorderfs, a FUSE file system) nor the user
 # (that needs a second user on the machine).  Says which files differ,
 # and how where diffoscope is installed.  Beside the packages, the native
-# suite runs in the unpacked tarball, as a user of it runs it.  The
+# suite runs in the unpacked tarball, as a user of it runs it; the checks
+# of the source are the tree's, as the tarball holds its files.  The
 # release's build is of the files of the working tree: where they are not
 # the last commit's, the packages differ, and it says so.
 #   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
@@ -111,7 +112,8 @@ for dir in "$unpacked" "$unpacked/suite"; do
 done
 echo "== the native suite in the unpacked tarball, $(date -u +%T)"
 (cd "$unpacked/suite/absval-$version" &&
-    "${without_git[@]}" cmake --preset dev -DABSVAL_TEST_TARGETS= -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
+    "${without_git[@]}" cmake --preset dev -DABSVAL_TEST_TARGETS= -DABSVAL_SOURCE_CHECKS=OFF \
+        -DABSVAL_REQUIRE_ALL_TESTS="$require_all" \
         > "$work/tarball-test.log" 2>&1 &&
     "${without_git[@]}" cmake --build --preset dev >> "$work/tarball-test.log" 2>&1 &&
     "${without_git[@]}" ctest --preset dev >> "$work/tarball-test.log" 2>&1) &
