@@ -108,12 +108,24 @@ std::string expected_results(const std::string &typed)
 	return results(echo, absolute);
 }
 
-TEST(Differential, AgreesWithAnIndependentConversion)
+// The cases in parts, each a test, which run beside each other: each
+// program start of a case is slow under an emulator.  Every part draws the
+// same numbers from the seed and types its share of them, so that a case
+// is known by its number whatever the part.
+constexpr int parts = 8;
+
+class Differential : public testing::TestWithParam<int> {};
+
+TEST_P(Differential, AgreesWithAnIndependentConversion)
 {
+	const int cases = target().random_cases, part = GetParam();
+	const int first = cases * part / parts, end = cases * (part + 1) / parts;
 	std::mt19937_64 rng(target().seed);
 	int failures = 0;
-	for (int i = 0; i < target().random_cases && failures < 10; ++i) {
+	for (int i = 0; i < end && failures < 10; ++i) {
 		std::string typed = random_number(rng);
+		if (i < first)
+			continue;
 		std::string expected = with_line_ends(prompt + expected_results(typed));
 		Session run;
 		run.type(typed + "\n\n");
@@ -127,5 +139,12 @@ TEST(Differential, AgreesWithAnIndependentConversion)
 		}
 	}
 }
+
+std::string part_name(const testing::TestParamInfo<int> &row)
+{
+	return "part_" + std::to_string(row.param + 1) + "_of_" + std::to_string(parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Differential, testing::Range(0, parts), part_name);
 
 } // namespace
