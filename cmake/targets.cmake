@@ -96,6 +96,9 @@ absval_target(debian-arm64
     HINT ${arm64_hint}
     DEBIAN_PACKAGES g++-aarch64-linux-gnu qemu-user libc6:arm64
     TIME_SCALE 3
+    # The numbers are read and written by the C library: the same one on
+    # the same processor as linux-arm64's, whose differential test runs.
+    LEAVE_OUT Differential.* "its C library and processor are linux-arm64's, whose differential test runs"
     IMPORTS ${libc_only}
     PACKAGES deb)
 
@@ -104,6 +107,7 @@ absval_target(debian-arm64
 absval_target(linux-amd64
     DESCRIPTION "Static x86-64 Linux program, for any distribution"
     LINKING static-pie
+    LEAVE_OUT Differential.* "its C library and processor are the native program's, whose differential test runs"
     IMPORTS ${no_library}
     PACKAGES tarball rpm arch)
 
