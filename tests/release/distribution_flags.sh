@@ -13,7 +13,10 @@
 #   - The sanitized test binary runs the native suite, and the suites of
 #     the targets named SUITE, one for each way of starting a program that
 #     the binary has (under Wine, under qemu); the other targets' suites
-#     would run the same programs the same way.
+#     would run the same programs the same way.  Less the differential
+#     test: its numbers are the tree's suites' claim, of these same
+#     programs, and it starts them as the dialogue tests do, thousands of
+#     times (the sanitize workflow runs it sanitized).
 # Then without the tests and without GoogleTest; and, beside all these, on
 # a machine that has only cmake, make, the compiler and GoogleTest, with
 # CI=true in the environment: each builds, and the last passes its tests.
@@ -80,7 +83,7 @@ done
 pattern=$(IFS='|' && echo "${others[*]}")
 # 16 tests at once, whatever the machine: a dialogue test mostly waits,
 # and the builds below go on beside them.
-ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error -E "^($pattern)\\." \
+ctest --test-dir "$build" -j 16 --output-on-failure --no-tests=error -E "^($pattern)\\.|Differential\\." \
     > "$scratch/tests.log" 2>&1 &
 suites=$!
 
