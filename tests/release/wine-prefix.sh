@@ -5,7 +5,7 @@
 # which stays while programs come and go (one that ends between two of
 # them loses the next one's connection: "recvmsg: Connection reset by
 # peer") and is stopped at exit; start_menus, the folders that a
-# per-machine shortcut may go to; and wine_run and msiexec.  No Mono or
+# per-machine shortcut may go to; and wine_start, wine_run and msiexec.  No Mono or
 # Gecko, whose installers would ask; no menu builder, which would write
 # the Start menu's entries into the home directory as desktop files; and
 # a home of the check's own, which check_home_untouched reads at the end.
@@ -23,12 +23,41 @@ stop_wine() {
     if [ -z "$wine_stays" ]; then { wineserver -k; wineserver -w; } 2> /dev/null || true; fi
 }
 at_exit stop_wine
+# Runs a Windows program, its output in LOG, and sets status to its exit
+# status.  Wine now and then ends a start without running the program at
+# all, without a word or with "Application could not be started" (its
+# loader's ShellExecuteEx), wineboot's too: such a start is made once
+# more, saying so; one that the program itself failed is not.
+wine_start() { # LOG PROGRAM ARG...
+    local log=$1 try
+    shift
+    for try in 1 2; do
+        status=0
+        "$wine64" "$@" > "$log" 2>&1 || status=$?
+        if [ "$status" = 0 ] || [ "$try" = 2 ]; then
+            return 0
+        fi
+        if [ ! -s "$log" ]; then
+            echo "($1 ended with $status without a word: started once more)" >&2
+        elif grep -q "^Application could not be started" "$log"; then
+            echo "($1 was not started: $(head -n 1 "$log"); started once more)" >&2
+        else
+            return 0
+        fi
+    done
+}
+# The same, its output in $scratch/wine-run.log.
+wine_run() { # PROGRAM ARG...
+    wine_start "$scratch/wine-run.log" "$@"
+}
+
 # The server, and what wineboot starts, outlive a script whose prefix
 # stays: their output goes to a file of the prefix's folder.
 if [ ! -d "$WINEPREFIX" ]; then
     mkdir -p "$HOME" "$WINEPREFIX"
     wineserver -p > "$wine_dir/wineserver.log" 2>&1
-    "$wine64" wineboot --init > "$wine_dir/wine.log" 2>&1 || { cat "$wine_dir/wine.log"; fail "wineboot failed"; }
+    wine_start "$wine_dir/wine.log" wineboot --init
+    [ "$status" = 0 ] || { cat "$wine_dir/wine.log"; fail "wineboot failed"; }
 else
     # Its server may still run (wineserver then ends with status 2).
     status=0
@@ -40,29 +69,6 @@ fi
 # shellcheck disable=SC2034 # the sourcing script's
 start_menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
              "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
-
-# Runs a Windows program, its output in $scratch/wine-run.log, and sets
-# status to its exit status.  Wine now and then ends a start without
-# running the program at all, without a word or with "Application could
-# not be started" (its loader's ShellExecuteEx): such a start is made once
-# more, saying so; one that the program itself failed is not.
-wine_run() { # PROGRAM ARG...
-    local try
-    for try in 1 2; do
-        status=0
-        "$wine64" "$@" > "$scratch/wine-run.log" 2>&1 || status=$?
-        if [ "$status" = 0 ] || [ "$try" = 2 ]; then
-            return 0
-        fi
-        if [ ! -s "$scratch/wine-run.log" ]; then
-            echo "($1 ended with $status without a word: started once more)" >&2
-        elif grep -q "^Application could not be started" "$scratch/wine-run.log"; then
-            echo "($1 was not started: $(head -n 1 "$scratch/wine-run.log"); started once more)" >&2
-        else
-            return 0
-        fi
-    done
-}
 
 # Runs msiexec on a package, silently, and sets status to its exit status.
 # Windows Installer ends a refusal with 1603, of which Wine's exit status
