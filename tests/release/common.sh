@@ -382,23 +382,25 @@ sources_at() {
 }
 
 # Serves the folder DIR on 127.0.0.1 with Python's http.server, on a port
-# that it chooses, until the check ends; sets url to its address.  At the
+# that it chooses, until the check ends; sets url to its address, and
+# requests to its log, a line for each request as it is answered.  At the
 # end, it also stops each gpg-agent that gpg, or dnf's check of a
 # repository's signature, started for a gpg home in the scratch folder.
 #   serve DIR
 serve() {
     local port="" try
     mkdir -p "$1"
-    python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$scratch/server.log" 2>&1 &
+    requests=$scratch/server.log
+    python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$requests" 2>&1 &
     server=$!
     at_exit stop_served
     for try in $(seq 600); do
-        port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$scratch/server.log")
+        port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$requests")
         [ -z "$port" ] || break
-        kill -0 "$server" 2> /dev/null || { cat "$scratch/server.log"; fail "the server ended"; }
+        kill -0 "$server" 2> /dev/null || { cat "$requests"; fail "the server ended"; }
         [ "$try" = 600 ] || sleep 0.1
     done
-    [ -n "$port" ] || fail "the server did not start: $(cat "$scratch/server.log")"
+    [ -n "$port" ] || fail "the server did not start: $(cat "$requests")"
     # shellcheck disable=SC2034 # the check's
     url=http://127.0.0.1:$port
 }

@@ -10,10 +10,10 @@
 # with the same key, with the first as the last release, and uploaded on
 # top of it as upload.sh sends them, one file at a time, while an apt and
 # a dnf client that hold the first release's indexes update and fetch
-# absval after each file, and Scoop reads the newest manifest and fetches
-# the zips it names: each gets the first version or the next, never an
-# error, but in the one window that upload.sh names; after the last file,
-# the next.  The first release's folder stays whole beside the
+# absval after each file that they read, and Scoop reads the newest
+# manifest and fetches the zips it names: each gets the first version or
+# the next, never an error, but in the one window that upload.sh names;
+# after the last file, the next.  The first release's folder stays whole beside the
 # second's, and the repositories hold both.
 #   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY
 # as publish.sh takes them.
@@ -106,8 +106,20 @@ apt=(apt-get -q -o Dir::Etc="$clients/apt/etc" -o Dir::Etc::SourceList=/dev/null
 dnf=(dnf -y -q --installroot="$clients/dnf/root" --releasever=1 --setopt=reposdir="$clients/dnf/repos.d"
      --setopt=cachedir="$clients/dnf/cache" --setopt=skip_if_unavailable=False)
 # Sets fetched to the version of absval that CLIENT updates to and
-# fetches, or to "error", with what it said in $clients/CLIENT.log.
+# fetches, or to "error", with what it said in $clients/CLIENT.log; and
+# lists in $clients/CLIENT.read the paths that it asked the server for.
 fetch() { # CLIENT
+    local before
+    before=$(wc -l < "$requests")
+    ask "$1"
+    tail -n "+$((before + 1))" "$requests" | sed -nE 's|^.*"[A-Z]+ /([^ ]*) HTTP/[0-9.]+".*$|\1|p' |
+        sort -u > "$clients/$1.read"
+    [ -s "$clients/$1.read" ] || fail "$1 asked the server for nothing"
+    answer[$1]=$fetched
+}
+declare -A answer
+# What fetch asks the client itself.
+ask() { # CLIENT
     local got=$clients/$1/fetched log=$clients/$1.log files
     rm -rf "$got" && mkdir -p "$got"
     fetched=error
@@ -154,14 +166,23 @@ tail -n 2 "$scratch/upload.list" | tr '\n' ' ' | grep -qx 'rpm/repodata/repomd.x
 # The one window that a detached signature leaves: dnf, between
 # repomd.xml and its signature, may refuse, and then takes the next.
 window=rpm/repodata/repomd.xml
-faults=0 sent=0
+# A client is asked again after each file that it asked the server for
+# the last time.  One that asked for none of the files sent since then
+# reads the same bytes as then, and so does what it did: its answer
+# stands, "(unread)".
+faults=0 sent=0 asked=0
 while IFS= read -r file; do
     mkdir -p "$(dirname "$site/$file")"
     cp -p "$scratch/second/$file" "$site/$file"
     sent=$((sent + 1))
     said="$sent $file:"
     for client in apt dnf scoop; do
+        if ! grep -qxF "$file" "$clients/$client.read"; then
+            said+=" $client ${answer[$client]} (unread)"
+            continue
+        fi
         fetch "$client"
+        asked=$((asked + 1))
         said+=" $client $fetched"
         if [ "$fetched" = error ] && [ "$client:$file" = "dnf:$window" ]; then
             said+=" (the window of repomd.xml.asc)"
@@ -177,7 +198,7 @@ for client in apt dnf scoop; do
     fetch "$client"
     [ "$fetched" = "$second_version" ] || { cat "$clients/$client.log"; fail "after the upload, $client fetched $fetched"; }
 done
-echo "each of the $sent files uploaded in turn, apt, dnf and Scoop fetched $first_version or $second_version; then $second_version"
+echo "each of the $sent files uploaded in turn, apt, dnf and Scoop fetched $first_version or $second_version ($asked times asked again after a file they read); then $second_version"
 
 echo "== the folder uploaded"
 status=0
