@@ -4,10 +4,10 @@
 # Tries absval's apt repository as a Debian user takes it, without a
 # network: repository.sh makes it of the .deb packages of the builds,
 # signed with a key made for the check, in a folder that Python's
-# http.server serves on 127.0.0.1; in a clean root of this machine's
-# Debian release (mmdebstrap), with the key in /etc/apt/keyrings and the
-# repository's absval.sources as its only source, apt-get installs absval,
-# which runs the dialogue.  Then the next version's packages are added to
+# http.server serves on 127.0.0.1; in a copy of BASE, a clean root of this
+# machine's Debian release (tests/release/debian_root.sh makes it), with
+# the key in /etc/apt/keyrings and the repository's absval.sources as its
+# only source, apt-get installs absval, which runs the dialogue.  Then the next version's packages are added to
 # the tree, and apt-get update refuses it, saying why, and changes
 # nothing, while one byte of Packages or of InRelease is changed or
 # another key signed it; as it was made, apt-get upgrade brings the next
@@ -15,13 +15,13 @@
 # Given a published release's folder, PUBLISHED, signed with KEY, a key of
 # the caller's gpg, it tries that folder's repository, sources and key in
 # place of one it makes, and adds the next version signed with KEY.
-#   check.sh build=DIR... next=DIR tests=TEST_BINARY [published=DIR key=KEY]
+#   check.sh build=DIR... base=FILE next=DIR tests=TEST_BINARY [published=DIR key=KEY]
 # where next holds the next version's builds, by target.
 # shellcheck source=../../tests/release/common.sh
 source "$(dirname "$0")/../../tests/release/common.sh"
-build=() next='' tests='' published='' key=''
+build=() base='' next='' tests='' published='' key=''
 named_values "$@"
-required next tests
+required base next tests
 [ -z "$published" ] || required key
 here=$(cd "$(dirname "$0")" && pwd)
 native=$(dpkg --print-architecture)
@@ -47,9 +47,9 @@ else
 fi
 
 echo "== a clean root of Debian, with the repository as its only source"
-debian_archive
 root=$scratch/root
-mmdebstrap --quiet --variant=minbase "$codename" "$root" "$sources"
+mkdir "$root"
+tar --xattrs --xattrs-include='*' -xzf "$base" -C "$root"
 rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
 mkdir -p "$root/etc/apt/keyrings"
 cp "$site/absval-archive-keyring.gpg" "$root/etc/apt/keyrings/"

@@ -293,9 +293,18 @@ windows_text_marked() {
     return 1
 }
 
+# Makes FILE, a gzipped tarball of a clean root of this machine's Debian
+# release: its minimal base, as piuparts takes it, made with mmdebstrap
+# from the archive that apt installs from here (debian_archive).
+#   debian_root FILE
+debian_root() {
+    debian_archive
+    mmdebstrap --quiet --variant=minbase "$codename" "$1" "$sources"
+}
+
 # Sets codename to this machine's Debian release, sources to the file of
 # apt's sources that names its archive, and mirror to the archive, from
-# which a clean root of that release is made (mmdebstrap).
+# which a clean root of that release is made (debian_root).
 #   debian_archive
 debian_archive() {
     local file

@@ -3,25 +3,28 @@
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Tests a Debian package as Debian tests its packages: piuparts installs,
 # removes and purges it in a clean root of this machine's Debian release,
-# made with mmdebstrap from the archive that apt installs from here, and
-# fails if anything is left behind.  The package is the .deb of the build
-# in DIR.  Given the previous version's package, it also installs that one
-# from a local archive and upgrades it to this one.
-#   piuparts.sh build=DIR [previous=FILE]
+# BASE as debian_root.sh makes it or, without one, one that it makes so,
+# and fails if anything is left behind.  The package is the .deb of the
+# build in DIR.  Given the previous version's package, it also installs
+# that one from a local archive and upgrades it to this one.
+#   piuparts.sh build=DIR [base=FILE] [previous=FILE]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build='' previous=''
+build='' base='' previous=''
 named_values "$@"
 required build
 read_facts "$build"
 deb=$build/$package_deb
 
-debian_archive
+if [ -n "$base" ]; then
+    debian_archive
+else
+    echo "== a clean root"
+    base=$scratch/base.tar.gz
+    debian_root "$base"
+fi
 
-echo "== a clean root"
-mmdebstrap --quiet --variant=minbase "$codename" "$scratch/base.tar.gz" "$sources"
-
-options=(--basetgz="$scratch/base.tar.gz" --distribution="$codename" --mirror="$mirror main"
+options=(--basetgz="$base" --distribution="$codename" --mirror="$mirror main"
          --tmpdir="$scratch" --log-file="$scratch/piuparts.log")
 if [ -n "$previous" ]; then
     echo "== with $(basename "$previous") in a local archive, to upgrade from"

@@ -15,19 +15,19 @@
 # the next, never an error, but in the one window that upload.sh names;
 # after the last file, the next.  The first release's folder stays whole beside the
 # second's, and the repositories hold both.
-#   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY
+#   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY base=FILE
 # as publish.sh takes them.
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-artifacts='' build=() count='' url='' facts='' next='' tests=''
+artifacts='' build=() count='' url='' facts='' next='' tests='' base=''
 named_values "$@"
-required artifacts build count url facts next tests
+required artifacts build count url facts next tests base
 words=("${build[@]/#/build=}" count="$count" url="$url" require_all="$require_all")
 
 gnupg_of_its_own "absval release rehearsal <rehearsal@localhost>"
 keys=$scratch/code-signing
 "$release/code-signing-keys.sh" dir="$keys"
-"$release/publish.sh" artifacts="$artifacts" "${words[@]}" facts="$facts" next="$next" tests="$tests" key="$key" \
+"$release/publish.sh" artifacts="$artifacts" "${words[@]}" facts="$facts" next="$next" tests="$tests" base="$base" key="$key" \
     code_cert="$keys/code.pem" code_key="$keys/code.key" code_ca="$keys/ca.pem" \
     timestamp_cert="$keys/tsa.pem" timestamp_key="$keys/tsa.key"
 

@@ -35,26 +35,27 @@
 # signatures set aside, is the proved one (signatures-aside.py); and,
 # given the next version's builds in NEXT, as the target publish always
 # gives them, the repositories, served on 127.0.0.1, install, upgrade to
-# them and refuse what is changed, as packaging/apt/check.sh and
-# packaging/dnf/check.sh try them (with the test binary TESTS), and the
+# them and refuse what is changed, as packaging/apt/check.sh (in a copy of
+# BASE, a clean Debian root) and packaging/dnf/check.sh try them (with the
+# test binary TESTS), and the
 # manifests, as packaging/winget/check.sh and packaging/scoop/check.sh
 # try them.  The
 # rehearsal's publication of the next version, which has no version after
 # it, has its repositories tried by the upload of it instead
 # (publication.sh).
 #   publish.sh build=DIR... artifacts=DIR count=N url=URL facts=DIR
-#              [key=KEY [next=DIR tests=TEST_BINARY] [previous=DIR]
+#              [key=KEY [next=DIR tests=TEST_BINARY base=FILE] [previous=DIR]
 #               [code_cert=PEM code_key=PEM code_ca=PEM
 #                (timestamp_url=URL | timestamp_cert=PEM timestamp_key=PEM)]]
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-build=() artifacts='' count='' key='' url='' facts='' previous='' next='' tests=''
+build=() artifacts='' count='' key='' url='' facts='' previous='' next='' tests='' base=''
 code_cert='' code_key='' code_ca='' timestamp_url='' timestamp_cert='' timestamp_key=''
 named_values "$@"
 required build artifacts count url facts
 here=$(cd "$(dirname "$0")" && pwd)
 packaging=$(cd "$here/../../packaging" && pwd)
-[ -z "$next" ] || required key tests
+[ -z "$next" ] || required key tests base
 read_facts "$facts"
 # The settings that the configure checked, checked again in its words:
 # they may have changed since (a key gone from gpg, a file moved).
@@ -256,7 +257,7 @@ for dir in "${build[@]}"; do
     if [ -n "${package_deb:-}" ]; then deb_builds+=("build=$dir"); fi
     if [ -n "${package_rpm:-}" ]; then rpm_builds+=("build=$dir"); fi
 done
-"$packaging/apt/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" "${deb_builds[@]}" \
+"$packaging/apt/check.sh" published="$artifacts" key="$key" base="$base" next="$next" tests="$tests" "${deb_builds[@]}" \
     > "$scratch/apt.log" 2>&1 &
 apt=$!
 "$packaging/dnf/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" "${rpm_builds[@]}" \
