@@ -14,6 +14,10 @@ trap 'echo "FAIL: line $LINENO of $0: $BASH_COMMAND (exit $?)" >&2' ERR
 # check starts: what a tool leaves there (lintian does) goes with it.
 [ -z "${TMPDIR:-}" ] || mkdir -p "$TMPDIR"
 scratch=$(mktemp -d)
+# What the checks that share that folder share (wine-prefix.sh's prefix
+# to copy); without one, the check's own.
+# shellcheck disable=SC2034 # wine-prefix.sh's
+shared=${TMPDIR:-$scratch}
 export TMPDIR=$scratch
 # What the check stops at its end, before it waits for its jobs: each a
 # command that at_exit added (a server, a gpg-agent, a wineserver), in

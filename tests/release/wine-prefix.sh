@@ -11,7 +11,9 @@
 # a home of the check's own, which check_home_untouched reads at the end.
 # The prefix and the home are in the folder wine_dir, the scratch folder
 # unless the sourcing script names another, where a prefix made before
-# is taken as it is.  A script after which others use the prefix sets
+# is taken as it is.  A new prefix is a copy of one that wineboot made
+# for all the checks that share a folder (common.sh's shared), once for
+# each version of Wine: making one takes wineboot some 8 s of a core.  A script after which others use the prefix sets
 # wine_stays once it has done its part: its server then stays, and the
 # last script's exit stops it.
 # shellcheck disable=SC2154 # scratch and wine64 are the sourcing script's
@@ -51,13 +53,44 @@ wine_run() { # PROGRAM ARG...
     wine_start "$scratch/wine-run.log" "$@"
 }
 
-# The server, and what wineboot starts, outlive a script whose prefix
+# Makes a prefix in DIR with wineboot, in the WINEPREFIX and HOME it is
+# given, and stops what it started, its registry written.
+made_in() { # DIR
+    wineserver -p > "$1/wineserver.log" 2>&1
+    wine_start "$1/wine.log" wineboot --init
+    [ "$status" = 0 ] || { cat "$1/wine.log"; fail "wineboot failed"; }
+    wineserver -k && wineserver -w
+}
+# Sets made to the folder of the prefix that the new ones copy, with the
+# home it was made with, and makes it there where no check has made it
+# whole (made/made says so), while the others wait.
+made_prefix() {
+    local lock version
+    version=$("$wine64" --version)
+    made=$shared/wine-prefix-${version//[^A-Za-z0-9.-]/_}
+    exec {lock}> "$made.lock"
+    flock "$lock"
+    if [ ! -e "$made/made" ]; then
+        rm -rf "$made"
+        mkdir -p "$made/home" "$made/wineprefix"
+        WINEPREFIX=$made/wineprefix HOME=$made/home made_in "$made"
+        touch "$made/made"
+    fi
+    exec {lock}>&-
+}
+# The server, and what a program starts, outlive a script whose prefix
 # stays: their output goes to a file of the prefix's folder.
 if [ ! -d "$WINEPREFIX" ]; then
-    mkdir -p "$HOME" "$WINEPREFIX"
+    made_prefix
+    mkdir -p "$HOME"
+    cp -a "$made/wineprefix" "$WINEPREFIX"
+    # The user's folders that Wine links to the home it was made with.
+    find "$WINEPREFIX/drive_c/users" -type l -lname "$made/home*" -print0 |
+        while IFS= read -r -d '' link; do
+            ln -sfn "$HOME$(readlink "$link" | sed "s|^$made/home||")" "$link"
+        done
+    if find "$WINEPREFIX" -type l -lname "$made*" | grep .; then fail "the copied prefix links to $made"; fi
     wineserver -p > "$wine_dir/wineserver.log" 2>&1
-    wine_start "$wine_dir/wine.log" wineboot --init
-    [ "$status" = 0 ] || { cat "$wine_dir/wine.log"; fail "wineboot failed"; }
 else
     # Its server may still run (wineserver then ends with status 2).
     status=0
