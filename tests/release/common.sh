@@ -404,6 +404,8 @@ serve() {
     local port="" try
     mkdir -p "$1"
     requests=$scratch/server.log
+    # Made here, as the server's shell may open it after the loop reads it.
+    : > "$requests"
     python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$requests" 2>&1 &
     server=$!
     at_exit stop_served
