@@ -7,11 +7,12 @@
 # http.server serves on 127.0.0.1; in a copy of BASE, a clean root of this
 # machine's Debian release (tests/release/debian_root.sh makes it), with
 # the key in /etc/apt/keyrings and the repository's absval.sources as its
-# only source, apt-get installs absval, which runs the dialogue.  Then the next version's packages are added to
-# the tree, and apt-get update refuses it, saying why, and changes
-# nothing, while one byte of Packages or of InRelease is changed or
-# another key signed it; as it was made, apt-get upgrade brings the next
-# version.  The server is stopped at the end.
+# only source, apt-get installs absval, which runs the dialogue.  Then
+# the next version's packages are added to the tree, and apt-get update
+# refuses it, saying why, and changes nothing, while one byte of Packages
+# or of InRelease is changed or another key signed it; as it was made,
+# apt-get upgrade brings the next version.  The server is stopped at the
+# end.
 # Given a published release's folder, PUBLISHED, signed with KEY, a key of
 # the caller's gpg, it tries that folder's repository, sources and key in
 # place of one it makes, and adds the next version signed with KEY.

@@ -13,8 +13,8 @@
 # absval after each file that they read, and Scoop reads the newest
 # manifest and fetches the zips it names: each gets the first version or
 # the next, never an error, but in the one window that upload.sh names;
-# after the last file, the next.  The first release's folder stays whole beside the
-# second's, and the repositories hold both.
+# after the last file, the next.  The first release's folder stays whole
+# beside the second's, and the repositories hold both.
 #   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY base=FILE
 # as publish.sh takes them.
 # shellcheck source=common.sh

@@ -5,17 +5,18 @@
 # which stays while programs come and go (one that ends between two of
 # them loses the next one's connection: "recvmsg: Connection reset by
 # peer") and is stopped at exit; start_menus, the folders that a
-# per-machine shortcut may go to; and wine_start, wine_run and msiexec.  No Mono or
-# Gecko, whose installers would ask; no menu builder, which would write
-# the Start menu's entries into the home directory as desktop files; and
-# a home of the check's own, which check_home_untouched reads at the end.
-# The prefix and the home are in the folder wine_dir, the scratch folder
-# unless the sourcing script names another, where a prefix made before
-# is taken as it is.  A new prefix is a copy of one that wineboot made
-# for all the checks that share a folder (common.sh's shared), once for
-# each version of Wine: making one takes wineboot some 8 s of a core.  A script after which others use the prefix sets
-# wine_stays once it has done its part: its server then stays, and the
-# last script's exit stops it.
+# per-machine shortcut may go to; and wine_start, wine_run and msiexec.
+# No Mono or Gecko, whose installers would ask; no menu builder, which
+# would write the Start menu's entries into the home directory as desktop
+# files; and a home of the check's own, which check_home_untouched reads
+# at the end.  The prefix and the home are in the folder wine_dir, the
+# scratch folder unless the sourcing script names another, where a prefix
+# made before is taken as it is.  A new prefix is a copy of one that
+# wineboot made for all the checks that share a folder (common.sh's
+# shared), once for each version of Wine: wineboot works long, and writes
+# over a gigabyte, for each prefix it makes.  A script after which others
+# use the prefix sets wine_stays once it has done its part: its server
+# then stays, and the last script's exit stops it.
 # shellcheck disable=SC2154 # scratch and wine64 are the sourcing script's
 wine_dir=${wine_dir:-$scratch}
 export WINEPREFIX=$wine_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
