@@ -274,35 +274,30 @@ try {
 		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
 		await page.keyboard.press("Enter");
 		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
-		// On a phone the page scrolls nowhere sideways, and a result line
-		// stays whole on one row.
-		await page.setViewport({ width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-		await page.goto(url, { waitUntil: "load", timeout: patience });
-		check("the sideways scroll on a phone", await page.evaluate(() =>
-			document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
-		const phone = failures;
-		await dialogue(page, { ...cases[0], keys: ["16777217", "Enter"], screen: [
-			" 16777217",
-			" de ingetikte waarde van x is : 16777216.000000 ",
-			" De absolute waarde is : 16777216.000000 ",
-			pause] }, screenshot ? screenshot.replace(/\.png$/, "-phone.png") : "");
-		console.log(`${failures === phone ? "passed" : "failed"}: the dialogue on a phone`);
-		await page.keyboard.press("Enter");
-		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
-		// A desktop window of 1280 by 800 at 200% zoom, the same.
-		await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
-		await page.goto(url, { waitUntil: "load", timeout: patience });
-		check("the sideways scroll at 200% zoom", await page.evaluate(() =>
-			document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
-		const zoomed = failures;
-		await dialogue(page, { ...cases[0], keys: ["-16777217", "Enter"], screen: [
-			" -16777217",
-			" de ingetikte waarde van x is : -16777216.000000 ",
-			" De absolute waarde is : 16777216.000000 ",
-			pause] }, "");
-		console.log(`${failures === zoomed ? "passed" : "failed"}: the dialogue at 200% zoom`);
-		await page.keyboard.press("Enter");
-		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		// On a phone, and in a desktop window of 1280 by 800 at 200% zoom,
+		// the page scrolls nowhere sideways, and a result line stays whole
+		// on one row.
+		const narrow = [
+			{ where: "on a phone", shot: "-phone.png", typed: "16777217", echo: "16777216.000000",
+				viewport: { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+			{ where: "at 200% zoom", shot: "", typed: "-16777217", echo: "-16777216.000000",
+				viewport: { width: 640, height: 400, deviceScaleFactor: 2 } },
+		];
+		for (const { where, shot, typed, echo, viewport } of narrow) {
+			await page.setViewport(viewport);
+			await page.goto(url, { waitUntil: "load", timeout: patience });
+			check(`the sideways scroll ${where}`, await page.evaluate(() =>
+				document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+			const before = failures;
+			await dialogue(page, { ...cases[0], keys: [typed, "Enter"], screen: [
+				` ${typed}`,
+				` de ingetikte waarde van x is : ${echo} `,
+				" De absolute waarde is : 16777216.000000 ",
+				pause] }, screenshot && shot ? screenshot.replace(/\.png$/, shot) : "");
+			console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${where}`);
+			await page.keyboard.press("Enter");
+			await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		}
 		await page.setViewport({ width: 900, height: 700 });
 		// Keys typed while the page loads, before its script has run (on a
 		// slow network), are typed into the terminal once the program asks.

@@ -20,7 +20,7 @@ import zipfile
 # The shared part, tests/release/manifest_words.py, leaving no bytecode in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "release"))
-from manifest_words import fail, words  # noqa: E402
+from manifest_words import fail, sum_of, words  # noqa: E402
 
 
 def top_folder(path):
@@ -40,10 +40,7 @@ def main():
     for entry in zips:
         bits, _, path = entry.partition(":")
         name = os.path.basename(path)
-        with open(f"{path}.sha256", encoding="utf-8") as sums:
-            sha256, listed = sums.read().split()
-        if listed != name:
-            fail(f"{path}.sha256 is the sum of {listed}")
+        sha256 = sum_of(path)
         top = top_folder(path)
         architecture[bits] = {"url": f"{url}/releases/{version}/{name}", "hash": sha256, "extract_dir": top}
         autoupdate[bits] = {"url": f"{url}/releases/$version/{name.replace(version, '$version')}",

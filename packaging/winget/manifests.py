@@ -27,7 +27,7 @@ import sys
 # The shared part, tests/release/manifest_words.py, leaving no bytecode in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "release"))
-from manifest_words import fail, words  # noqa: E402
+from manifest_words import fail, sum_of, words  # noqa: E402
 
 IDENTIFIER = "absval.absval"
 MANIFEST_VERSION = "1.10.0"
@@ -92,10 +92,7 @@ def main():
     for entry in msis:
         architecture, _, msi = entry.partition(":")
         name = os.path.basename(msi)
-        with open(f"{msi}.sha256", encoding="utf-8") as sums:
-            sha256, listed = sums.read().split()
-        if listed != name:
-            fail(f"{msi}.sha256 is the sum of {listed}")
+        sha256 = sum_of(msi)
         table = properties(msi)
         installers.append({
             "Architecture": architecture,

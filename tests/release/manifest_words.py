@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """What the scripts that make and verify the winget and Scoop manifests
 share, as common.sh is for the shell scripts: their words name=value, a
-failure said on standard error, and a file fetched from the release's
-folder where it is served."""
+failure said on standard error, a download's sum, and a file fetched
+from the release's folder where it is served."""
 import os
 import sys
 import urllib.request
@@ -30,6 +30,16 @@ def words(argv, required, optional=(), repeated=()):
     if missing:
         fail(f"{script} needs {' '.join(missing)}")
     return values
+
+
+def sum_of(path):
+    """The SHA-256 of the download PATH, as PATH.sha256 beside it gives
+    it, which must name PATH."""
+    with open(f"{path}.sha256", encoding="utf-8") as sums:
+        sha256, listed = sums.read().split()
+    if listed != os.path.basename(path):
+        fail(f"{path}.sha256 is the sum of {listed}")
+    return sha256
 
 
 def fetch(address, url, served):
