@@ -40,7 +40,7 @@
 #   PACKAGES      the kinds of package the release makes of it, folders of
 #                 packaging/; none: the target is tested only
 include(${CMAKE_CURRENT_LIST_DIR}/modules/target-facts.cmake)
-absval_read_package_kinds(${CMAKE_CURRENT_LIST_DIR}/../packaging)
+absval_read_package_kinds(${CMAKE_CURRENT_LIST_DIR}/../packaging/kinds)
 
 set(libc_only c_library_only "^(libc\\.so\\.[0-9]+|ld-linux-[a-z0-9_-]+\\.so\\.[0-9]+)$")
 set(no_library nothing "^$")

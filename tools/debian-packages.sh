@@ -24,7 +24,7 @@ tests=(cmake make g++ clang libgtest-dev valgrind binutils file pkgconf libvterm
 # serves to their checks, dnf and zypper, which install from the latter,
 # osslsigncode and openssl, which sign the Windows programs with a
 # certificate that the check makes, rsync, with which a release is
-# uploaded (tests/release/upload.sh), and python3-jsonschema and
+# uploaded (release/upload.sh), and python3-jsonschema and
 # python3-yaml, with which the winget and Scoop manifests are checked.
 release=(git qemu-user-static piuparts mmdebstrap debhelper faketime python3 reprotest util-linux
          gnupg gpgv apt-utils xz-utils createrepo-c dnf zypper osslsigncode openssl rsync

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The packages of the target that this build is (ABSVAL_TARGET), each
 # with a SHA-256 checksum file beside it: each kind's folder,
-# packaging/<kind>/, says in package.cmake how CPack makes it and in
+# packaging/kinds/<kind>/, says in package.cmake how CPack makes it and in
 # cpack.cmake what cpack needs more when it does.  Then the facts of the
 # build, which the packages' checks read.
 set(CPACK_PACKAGE_NAME absval)

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Reads the table of targets (cmake/targets.cmake) and the kinds of package
-# (packaging/<kind>/kind.cmake), and writes the presets that they stand
+# (packaging/kinds/<kind>/kind.cmake), and writes the presets that they stand
 # for (cmake/target-presets.json).
 
 set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS DEBIAN_PACKAGES LAUNCHER_ENV FIXTURE HINT
@@ -71,7 +71,7 @@ function(absval_target name)
 endfunction()
 
 # Records the kind of package of the folder that declares it,
-# packaging/<name>/kind.cmake:
+# packaging/kinds/<name>/kind.cmake:
 #   DESCRIPTION  what it is
 #   GENERATOR    the CPack generator that makes it
 #   ARCHIVE      the archive that cmake/scripts/archive-in-order.cmake
@@ -110,7 +110,7 @@ function(absval_package_kind name)
     endif()
     get_filename_component(folder ${CMAKE_CURRENT_LIST_DIR} NAME)
     if(NOT folder STREQUAL name)
-        message(FATAL_ERROR "package kind ${name} is declared in packaging/${folder}, not packaging/${name}")
+        message(FATAL_ERROR "package kind ${name} is declared in packaging/kinds/${folder}, not packaging/kinds/${name}")
     endif()
     if(arg_ARCHIVE AND NOT arg_ARCHIVE MATCHES "^(zip|tar\\.gz|deb)$")
         message(FATAL_ERROR "package kind ${name}: ARCHIVE is zip, tar.gz or deb")

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack after it has made a package (CPACK_POST_BUILD_SCRIPTS),
 # before it copies the package out and writes its checksum: a kind whose
-# ARCHIVE (packaging/<kind>/kind.cmake) is zip, tar.gz or deb, which
+# ARCHIVE (packaging/kinds/<kind>/kind.cmake) is zip, tar.gz or deb, which
 # cpack-project.cmake sets as CPACK_ABSVAL_ARCHIVE, is made again here.  CPack adds the members in the order the file system lists
 # them, which differs from one file system to the next, and records their
 # owners and their access and change times.  Make the package again from

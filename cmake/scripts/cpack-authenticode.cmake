@@ -3,7 +3,7 @@
 # at the build's time, where cpack is given a code-signing certificate:
 #   cpack -D CPACK_ABSVAL_CODE_SIGNING_CERT=cert.pem -D CPACK_ABSVAL_CODE_SIGNING_KEY=key.pem
 #         [-D CPACK_ABSVAL_TIMESTAMP_URL=URL | -D CPACK_ABSVAL_TIMESTAMP_CERT=... -D CPACK_ABSVAL_TIMESTAMP_KEY=...]
-# as the publication does (tests/release/publish.sh), which makes the
+# as the publication does (release/publish.sh), which makes the
 # Windows packages again, signed, from the build that the release checks
 # proved.  Without a certificate, as a build makes its packages, it does
 # nothing: the packages that the checks prove are unsigned.

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Prints, on one line, the Debian packages that the table of targets
 # (cmake/targets.cmake) and, with -DRELEASE=ON, the kinds of package
-# (packaging/<kind>/kind.cmake) name: those that build and test every
+# (packaging/kinds/<kind>/kind.cmake) name: those that build and test every
 # target beyond the native build, and those that make and check each kind.
 # tools/debian-packages.sh installs them.
 #   cmake [-DRELEASE=ON] -P cmake/scripts/debian-packages.cmake

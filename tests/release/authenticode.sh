@@ -19,8 +19,8 @@
 # of, try them: the signed program runs the dialogue under Wine, and the
 # signed MSI installs and is removed.
 #   authenticode.sh source=DIR work=DIR build=DIR
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source='' work='' build=''
 named_values "$@"
 required source work build
@@ -29,7 +29,7 @@ mkdir -p "$work"
 
 echo "== a CA, a code-signing certificate and a timestamp authority of the check's own"
 keys=$work/keys
-"$release/code-signing-keys.sh" dir="$keys"
+"$here/code-signing-keys.sh" dir="$keys"
 
 read_facts "$build"
 echo "== the $target packages, signed"

@@ -7,8 +7,8 @@
 # Made as of 2020, so that a build's time, at which they sign, is in
 # their validity.
 #   code-signing-keys.sh dir=DIR
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 dir=''
 named_values "$@"
 required dir

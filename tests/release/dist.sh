@@ -6,8 +6,8 @@
 # it carries the commit's time for the build's time stamps, also where it
 # is unpacked inside another git repository.
 #   dist.sh source=DIR build=DIR
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source='' build=''
 named_values "$@"
 required source build

@@ -21,8 +21,8 @@
 # a machine that has only cmake, make, the compiler and GoogleTest, with
 # CI=true in the environment: each builds, and the last passes its tests.
 #   distribution_flags.sh source=DIR work=DIR targets=DIR suite=TARGET...
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source='' work='' targets='' suite=()
 named_values "$@"
 required source work targets suite

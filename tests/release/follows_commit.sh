@@ -9,8 +9,8 @@
 # commit's time.  A tree whose first configure had SOURCE_DATE_EPOCH, as a
 # rebuilder's has, keeps it after a commit.
 #   follows_commit.sh source=DIR
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source=''
 named_values "$@"
 required source

@@ -6,8 +6,8 @@
 # builds without those options and keeps its .comment section, and the
 # native suite passes.
 #   linker_without_gnu_options.sh source=DIR build=DIR cxx=CXX
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source='' build='' cxx=''
 named_values "$@"
 required source build cxx

@@ -16,8 +16,8 @@
 # one is the fixture of.
 #   next_version.sh source=DIR work=DIR dist_preset=PRESET upgrade=TARGET:KIND...
 #                   pair=CONFIGURE_PRESET:PACKAGE_PRESET... built=CONFIGURE_PRESET:DIR...
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source='' work='' dist_preset='' upgrade=() pair=() built=()
 named_values "$@"
 required source work dist_preset upgrade pair built
@@ -64,7 +64,7 @@ GIT_AUTHOR_DATE="@$epoch" GIT_COMMITTER_DATE="@$epoch" \
 git show --stat --format=%s HEAD
 
 echo "== the packages of $next"
-"$release/preset_packages.sh" source="$clone" tree="$clone" "${pair[@]/#/pair=}" > "$work/next.log" 2>&1 ||
+"$here/preset_packages.sh" source="$clone" tree="$clone" "${pair[@]/#/pair=}" > "$work/next.log" 2>&1 ||
     { cat "$work/next.log"; fail "the packages of $next could not be made"; }
 build=build/$dist_preset
 # And its source tarball, which its release publishes with the packages.

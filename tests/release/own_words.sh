@@ -1,28 +1,28 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Every script of the release and of the kinds of package (each
-# executable file of tests/release/ and packaging/), given a word that
+# Every script of the release, of the packaging and of the release checks
+# (each executable file of release/, packaging/ and tests/release/), given a word that
 # names a variable of its own and not one of its words, fails before it
 # makes or removes anything, and says why on standard error: with
 # scratch=DIR, where the scripts keep their scratch files and which they
-# remove at their end, and release=DIR, where they find each other.  DIR
+# remove at their end, and release=DIR and lib=DIR, where they find each other.  DIR
 # holds a file, which must stay, and the scripts' TMPDIR stays empty.
 #   own_words.sh source=DIR
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source=''
 named_values "$@"
 required source
 
 victim=$scratch/victim
 tmp=$scratch/tmp
-find "$source/tests/release" "$source/packaging" -type f -perm -u+x \( -name '*.sh' -o -name '*.py' \) |
+find "$source/release" "$source/packaging" "$source/tests/release" -type f -perm -u+x \( -name '*.sh' -o -name '*.py' \) |
     sort > "$scratch/scripts"
-[ -s "$scratch/scripts" ] || fail "no script in $source/tests/release or $source/packaging"
+[ -s "$scratch/scripts" ] || fail "no script in $source/release, $source/packaging or $source/tests/release"
 tried=0
 while IFS= read -r script; do
     name=${script#"$source/"}
-    for word in scratch release; do
+    for word in scratch release lib; do
         rm -rf "$victim" "$tmp"
         mkdir -p "$victim" "$tmp"
         echo kept > "$victim/file"

@@ -9,13 +9,12 @@
 # package, whose only license is debian/copyright (the one the release's
 # .deb has) and which lintian finds no fault with.
 #   packagers.sh build=DIR
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 build=''
 named_values "$@"
 required build
 read_facts "$build"
-here=$(cd "$(dirname "$0")" && pwd)
 tarball=$build/absval-$version.tar.gz
 [ -s "$tarball" ] || fail "no source tarball $tarball"
 

@@ -6,8 +6,8 @@
 # builds side by side; and the source tarball of the last commit in TREE,
 # the build whose program is the native target's.
 #   packages.sh tree=DIR package=BUILD:KIND:GENERATOR...
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 tree='' package=()
 named_values "$@"
 required tree package

@@ -11,8 +11,8 @@
 # given to every configure, as the release's code-signing settings are.
 #   preset_packages.sh source=DIR tree=DIR [dist_preset=PRESET] pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 #                      [define=-DNAME=VALUE...]
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source='' tree='' dist_preset='' pair=() define=()
 named_values "$@"
 required source tree pair

@@ -17,8 +17,8 @@
 # beside the second's, and the repositories hold both.
 #   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY base=FILE
 # as publish.sh takes them.
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 artifacts='' build=() count='' url='' facts='' next='' tests='' base=''
 named_values "$@"
 required artifacts build count url facts next tests base
@@ -26,7 +26,7 @@ words=("${build[@]/#/build=}" count="$count" url="$url" require_all="$require_al
 
 gnupg_of_its_own "absval release rehearsal <rehearsal@localhost>"
 keys=$scratch/code-signing
-"$release/code-signing-keys.sh" dir="$keys"
+"$here/code-signing-keys.sh" dir="$keys"
 "$release/publish.sh" artifacts="$artifacts" "${words[@]}" facts="$facts" next="$next" tests="$tests" base="$base" key="$key" \
     code_cert="$keys/code.pem" code_key="$keys/code.key" code_ca="$keys/ca.pem" \
     timestamp_cert="$keys/tsa.pem" timestamp_key="$keys/tsa.key"

@@ -25,8 +25,8 @@
 # the last commit's, the packages differ, and it says so.
 #   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
 #                   built=CONFIGURE_PRESET:DIR...
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source='' work='' version='' dist_preset='' pair=() built=()
 named_values "$@"
 required source work version dist_preset pair built

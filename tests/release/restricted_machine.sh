@@ -5,8 +5,8 @@
 # themselves skipped with the reason, and the others pass; with a library
 # preloaded (faketime), the manual page test passes.
 #   restricted_machine.sh tests=TEST_BINARY program=FILE manual_script=FILE man=MAN mandoc=MANDOC page=FILE
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 tests='' program='' manual_script='' man='' mandoc='' page=''
 named_values "$@"
 required tests program manual_script man mandoc page

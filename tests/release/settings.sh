@@ -9,8 +9,8 @@
 # the release checks, from SOURCE, refuses a certificate without its
 # key in the same words, before it writes a build system.
 #   settings.sh source=DIR
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 source=''
 named_values "$@"
 required source

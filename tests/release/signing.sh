@@ -5,17 +5,16 @@
 # against the exported public key, and one byte changed in SHA256SUMS
 # makes it fail.
 #   signing.sh
-# shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+# shellcheck source=../../packaging/lib/common.sh
+source "$(dirname "$0")/../../packaging/lib/common.sh"
 named_values "$@"
-here=$(cd "$(dirname "$0")" && pwd)
 gnupg_of_its_own "absval release check <release-check@localhost>"
 
 sums=$scratch/release/SHA256SUMS
 mkdir "$scratch/release"
 printf 'a file of the release\n' > "$scratch/release/absval-example.tar.gz"
 (cd "$scratch/release" && sha256sum absval-example.tar.gz) > "$sums"
-"$here/sign.sh" key="$key" file="$sums"
+"$release/sign.sh" key="$key" file="$sums"
 grep -qx -- "-----BEGIN PGP SIGNATURE-----" "$sums.asc" || fail "SHA256SUMS.asc is not ASCII-armoured"
 gpg --batch --export "$key" > "$scratch/public.gpg"
 gpgv --keyring "$scratch/public.gpg" "$sums.asc" "$sums"

@@ -1,0 +1,120 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# shellcheck disable=SC2154 # the build's facts, which read_facts assigns
+# Checks the Windows zip of a build as a Windows user would take it: its
+# checksum, its members in one folder, text files with CR LF line ends, a
+# README for Windows users, the manual as plain text, and the stripped exe with its header, the DLLs it imports,
+# its manifest and its version resource; the notices of what it links in.
+# The packages are the build's, or those made again of it in PACKAGES_IN (the
+# signed ones, tests/release/authenticode.sh).
+#   check.sh build=DIR tests=TEST_BINARY [packages_in=DIR]
+# shellcheck source=../../lib/common.sh
+source "$(dirname "$0")/../../lib/common.sh"
+build='' tests='' packages_in=''
+named_values "$@"
+required build tests
+read_facts "$build"
+packages_in=${packages_in:-$build}
+name=$package_zip
+top=${name%.zip}
+zip=$packages_in/$name
+
+echo "== the checksum"
+(cd "$packages_in" && sha256sum -c "$name.sha256")
+
+echo "== the members, in this order, in one folder"
+archive_holds "$zip" <<LIST
+$top/
+$top/CHANGELOG.txt
+$top/LEESMIJ.txt
+$top/LICENSE.txt
+$top/README.txt
+$top/THIRD-PARTY-NOTICES.txt
+$top/absval.exe
+$top/absval.nl.txt
+$top/absval.txt
+LIST
+unzip -q "$zip" -d "$scratch/unpacked"
+ln -s "$scratch/unpacked/$top" "$scratch/zip"
+
+echo "== text files with CR LF line ends"
+for text in CHANGELOG.txt LEESMIJ.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.nl.txt absval.txt; do
+    file=$scratch/zip/$text
+    lines=$(wc -l < "$file")
+    crlf=$(grep -c $'\r$' "$file") || fail "$text has no CR LF line end"
+    if [ "$lines" -eq 0 ] || [ "$lines" != "$crlf" ]; then fail "$text: $crlf of $lines lines end in CR LF"; fi
+    # shellcheck disable=SC2310 # it fails the check itself; its status says whether the mark is there
+    if windows_text_marked "$file"; then
+        # The checks below read its text, after the mark.
+        tail -c +4 "$file" > "$scratch/text" && cat "$scratch/text" > "$file"
+    fi
+done
+grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
+# The manuals, texts for Windows, break no word at a line end: a line may
+# end in a hyphen only where the page's own word has it ("floating-point").
+for text in absval.txt absval.nl.txt; do
+    tr -d '\r' < "$scratch/zip/$text" |
+        awk 'broken != "" { split($1, next_word, /[^[:alnum:]-]/); print broken next_word[1] }
+             { broken = ""; if (match($0, /[[:alpha:]]+-$/)) broken = substr($0, RSTART) }' > "$scratch/broken"
+    while IFS= read -r word; do
+        grep -qF -- "$word" "$build/$text.mdoc" || fail "$text breaks a word at a line end: $word"
+    done < "$scratch/broken"
+done
+# The READMEs are for Windows users, in English and in Dutch: the
+# version, the dialogue at the prompt of the installer's folder, how to
+# start and check it, that a double-clicked window closes at once where
+# no number is read; nothing of building or of Linux packages.
+prompt="C:\\$windows_folder\\absval>"
+for readme in "README.txt:absval $version for Windows:the window closes before the result can be" \
+              "LEESMIJ.txt:absval $version voor Windows:sluit het venster voordat het"; do
+    IFS=: read -r text title closes <<< "$readme"
+    first=$(tr -d '\r' < "$scratch/zip/$text" | sed -n 1p)
+    second=$(tr -d '\r' < "$scratch/zip/$text" | sed -n 2p)
+    [ "$first" = "$title" ] || fail "$text's title is \"$first\", not \"$title\""
+    [ "$second" = "$(printf '%*s' "${#title}" '' | tr ' ' =)" ] || fail "$text's title is not underlined to its length"
+    tr -d '\r' < "$scratch/zip/$text" | tr '\n' ' ' | tr -s ' ' > "$scratch/words"
+    for line in "$title" "$prompt absval.exe" " geef de waarde van een reeel getal " "$closes" \
+                "certutil -hashfile $name SHA256" "$top.msi"; do
+        grep -qF -- "$line" "$scratch/zip/$text" || grep -qF -- "$line" "$scratch/words" ||
+            fail "$text has no \"$line\""
+    done
+    if grep -nwE "apt|apt-get|dpkg|cmake|rpm|sudo" "$scratch/zip/$text"; then
+        fail "$text speaks of Linux or of building"
+    fi
+done
+# The manual as plain text for Windows: its sections, in English and in
+# Dutch, no troff, no overstriking, nothing of a Unix manual (its header,
+# a shell's prompt, the pages of SEE ALSO), and a Command Prompt's example.
+for manual in "absval.txt:NAME:SYNOPSIS:DESCRIPTION:EXIT STATUS:EXAMPLES" \
+              "absval.nl.txt:NAAM:SAMENVATTING:BESCHRIJVING:AFSLUITSTATUS:VOORBEELDEN"; do
+    text=${manual%%:*}
+    IFS=: read -ra sections <<< "${manual#*:}"
+    for section in "${sections[@]}"; do
+        grep -q "^$section"$'\r$' "$scratch/zip/$text" || fail "$text has no $section"
+    done
+    if LC_ALL=C grep -q $'[\b\033]\\|^\\.[A-Z][a-z] ' "$scratch/zip/$text"; then
+        fail "$text holds troff requests or terminal control characters"
+    fi
+    if grep -nE 'General Commands Manual|^ +\$ |printf\(3\)|scanf\(3\)' "$scratch/zip/$text"; then
+        fail "$text speaks of Unix"
+    fi
+    grep -qF "$prompt echo 16777217| absval.exe" "$scratch/zip/$text" || fail "$text has no Command Prompt example"
+done
+grep -qF "reëel" "$scratch/zip/absval.nl.txt" || fail "absval.nl.txt is not UTF-8 Dutch"
+
+echo "== the notices of what the exe holds"
+"$lib/notices.sh" map="$build/absval.map" notices="$scratch/zip/THIRD-PARTY-NOTICES.txt"
+
+echo "== the exe"
+exe=$scratch/zip/absval.exe
+file "$exe" > "$scratch/file"
+grep -qF "$pe_kind" "$scratch/file" || fail "not a $pe_kind: $(cat "$scratch/file")"
+size=$(stat -c %s "$exe")
+echo "absval.exe: $size bytes"
+[ "$size" -le 102400 ] || fail "absval.exe is larger than 100 KB"
+"$objdump" -t "$exe" > "$scratch/symbols"
+grep -q "no symbols" "$scratch/symbols" || fail "absval.exe is not stripped"
+cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$imports_allowed" "-DFORBIDDEN_SYMBOLS=$forbidden_symbols" \
+    -P "$source_dir/tests/imports.cmake"
+cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION="$version" \
+    -DARCHITECTURE="$manifest_architecture" -DPE_KIND="$pe_kind" -P "$source_dir/tests/exe.cmake"
