@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The programs that absval is built as, one entry each, and the kinds of
-# package the release makes of them (each kind is a folder of packaging/).
+# package the release makes of them (each kind is a folder of
+# packaging/kinds/).
 # A target's name is also the name of its configure and build presets, its
 # tests' prefix (native: none) and, with a kind after it, of its package
 # presets and their release checks (win32-zip: release.win32-zip).  Its
@@ -38,7 +39,14 @@
 #                 the program imports must match
 #   FORBIDDEN_SYMBOLS  a pattern that no symbol it imports may match
 #   PACKAGES      the kinds of package the release makes of it, folders of
-#                 packaging/; none: the target is tested only
+#                 packaging/kinds/; none: the target is tested only
+#   ROLES         what a release check takes it for, beyond its own
+#                 packages: distribution_flags, a target of its system
+#                 whose suite the sanitized test binary of a distribution's
+#                 build runs under its emulator (one of each system that
+#                 has an emulator); authenticode, the Windows target whose
+#                 packages are signed with a certificate of the check's
+#                 own, and checked again so (one)
 include(${CMAKE_CURRENT_LIST_DIR}/modules/target-facts.cmake)
 absval_read_package_kinds(${CMAKE_CURRENT_LIST_DIR}/../packaging/kinds)
 
@@ -80,7 +88,8 @@ absval_target(win32
     HINT "32-bit Windows programs need wine32:i386 (dpkg --add-architecture i386)"
     DEBIAN_PACKAGES g++-mingw-w64-i686 wine wine32:i386
     ${windows_common}
-    PACKAGES zip msi)
+    PACKAGES zip msi
+    ROLES distribution_flags)
 
 absval_target(win64
     DESCRIPTION "64-bit Windows console program, cross-built with mingw-w64"
@@ -88,7 +97,8 @@ absval_target(win64
     HINT "64-bit Windows programs need wine64"
     DEBIAN_PACKAGES g++-mingw-w64-x86-64 wine wine64
     ${windows_common}
-    PACKAGES zip msi)
+    PACKAGES zip msi
+    ROLES authenticode)
 
 absval_target(debian-arm64
     DESCRIPTION "64-bit ARM program for Debian, cross-built with Debian's aarch64-linux-gnu compiler"
@@ -100,7 +110,8 @@ absval_target(debian-arm64
     # the same processor as linux-arm64's, whose differential test runs.
     LEAVE_OUT Differential.* "its C library and processor are linux-arm64's, whose differential test runs"
     IMPORTS ${libc_only}
-    PACKAGES deb)
+    PACKAGES deb
+    ROLES distribution_flags)
 
 # Static programs, for every Linux distribution, also those whose C
 # library is older than Debian's or another one.
@@ -152,4 +163,5 @@ absval_target(wasm32-wasi
     # Each dialogue starts node, a tenth of a second.
     TIME_SCALE 3
     TEST_ARGS --random-cases=300
-    PACKAGES wasi web)
+    PACKAGES wasi web
+    ROLES distribution_flags)

@@ -39,10 +39,16 @@ option(ABSVAL_DEVELOPER_MODE
     "The other targets' tests, the checks of the source (shellcheck, reuse) and, with ABSVAL_RELEASE_CHECKS, the release checks"
     OFF)
 if(ABSVAL_DEVELOPER_MODE)
-    absval_targets(all_targets)
-    list(REMOVE_ITEM all_targets native)
-    set(ABSVAL_TEST_TARGETS "${all_targets}" CACHE STRING
-        "The targets of cmake/targets.cmake whose programs the tests build and run beside this build's own")
+    # "all" is the table's targets as each configure reads it, so that a
+    # target added later is tested in a tree configured before.
+    set(ABSVAL_TEST_TARGETS "all" CACHE STRING
+        "The targets of cmake/targets.cmake whose programs the tests build and run beside this build's own: all, those named, or none (empty)")
+    if(ABSVAL_TEST_TARGETS STREQUAL "all")
+        absval_targets(absval_test_targets)
+        list(REMOVE_ITEM absval_test_targets native)
+    else()
+        set(absval_test_targets ${ABSVAL_TEST_TARGETS})
+    endif()
     option(ABSVAL_SOURCE_CHECKS "The checks of the source (shellcheck, reuse), which no build's flags change" ON)
     # What the publication (the target publish of a tree with the release
     # checks) signs with and where it is published; the checks themselves
@@ -63,8 +69,15 @@ if(ABSVAL_DEVELOPER_MODE)
         "A local timestamp authority's certificate (PEM), in place of ABSVAL_TIMESTAMP_URL; with ABSVAL_TIMESTAMP_KEY")
     set(ABSVAL_TIMESTAMP_KEY "" CACHE FILEPATH "The private key (PEM) of ABSVAL_TIMESTAMP_CERT")
     option(ABSVAL_RELEASE_CHECKS "Add the release checks: packages, reproducibility, distribution builds" OFF)
+    # The release checks build, package and check every target, whose
+    # programs the tests run first.
+    if(ABSVAL_RELEASE_CHECKS AND NOT ABSVAL_TEST_TARGETS STREQUAL "all")
+        message(FATAL_ERROR "ABSVAL_TEST_TARGETS is \"${ABSVAL_TEST_TARGETS}\", and the release checks "
+            "package and check every target of cmake/targets.cmake, whose programs the tests run: "
+            "configure the release tree with -DABSVAL_TEST_TARGETS=all")
+    endif()
 else()
-    set(ABSVAL_TEST_TARGETS "")
+    set(absval_test_targets "")
     set(ABSVAL_SOURCE_CHECKS OFF)
     set(ABSVAL_RELEASE_CHECKS OFF)
 endif()

@@ -4,7 +4,7 @@
 # for (cmake/target-presets.json).
 
 set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS DEBIAN_PACKAGES LAUNCHER_ENV FIXTURE HINT
-    TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES)
+    TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES ROLES)
 set(absval_kind_fields DESCRIPTION GENERATOR ARCHIVE SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE UPGRADE_NEEDS PROGRAM DIR)
 
 # Stores the entry <name> of the <table> (target or kind): its name in
@@ -33,7 +33,7 @@ endmacro()
 function(absval_target name)
     cmake_parse_arguments(PARSE_ARGV 1 arg ""
         "DESCRIPTION;TOOLCHAIN;LINKING;FIXTURE;HINT;TIME_SCALE;FORBIDDEN_SYMBOLS"
-        "TOOLS;DEBIAN_PACKAGES;LAUNCHER_ENV;TEST_ARGS;LEAVE_OUT;IMPORTS;PACKAGES")
+        "TOOLS;DEBIAN_PACKAGES;LAUNCHER_ENV;TEST_ARGS;LEAVE_OUT;IMPORTS;PACKAGES;ROLES")
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "target ${name}: unknown words ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -44,6 +44,18 @@ function(absval_target name)
         message(FATAL_ERROR "target ${name}: no DESCRIPTION")
     endif()
     absval_target_defaults(arg)
+    foreach(role IN LISTS arg_ROLES)
+        if(NOT role MATCHES "^(distribution_flags|authenticode)$")
+            message(FATAL_ERROR "target ${name}: a ROLE is distribution_flags or authenticode, not ${role}")
+        endif()
+    endforeach()
+    if("authenticode" IN_LIST arg_ROLES AND NOT "msi" IN_LIST arg_PACKAGES)
+        message(FATAL_ERROR "target ${name}: the authenticode role signs an installer, and it ships none")
+    endif()
+    if("distribution_flags" IN_LIST arg_ROLES AND NOT arg_TOOLCHAIN)
+        message(FATAL_ERROR "target ${name}: the distribution_flags role runs a suite under an emulator, "
+            "and the target has no toolchain that names one")
+    endif()
     if(NOT arg_LINKING MATCHES "^(dynamic|static|static-pie)$")
         message(FATAL_ERROR "target ${name}: LINKING is dynamic, static or static-pie, not ${arg_LINKING}")
     endif()
@@ -142,6 +154,19 @@ endfunction()
 function(absval_targets out)
     get_property(names GLOBAL PROPERTY absval_targets)
     set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the targets whose ROLES hold <role>, in the table's order.
+function(absval_targets_of_role role out)
+    get_property(names GLOBAL PROPERTY absval_targets)
+    set(found)
+    foreach(name IN LISTS names)
+        get_property(roles GLOBAL PROPERTY absval_target_${name}_ROLES)
+        if(role IN_LIST roles)
+            list(APPEND found ${name})
+        endif()
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # Sets <prefix>_<FIELD> for each field of the package kind <name>.
