@@ -43,6 +43,14 @@
 # rehearsal's publication of the next version, which has no version after
 # it, has its repositories tried by the upload of it instead
 # (publication.sh).
+# It makes the folder aside, in a new folder beside ARTIFACTS, and puts
+# it in place at its end, with the mark .absval-publication that lists
+# every file it wrote.  A folder ARTIFACTS that is there already is
+# replaced only where it is empty or an earlier publication made it and
+# it holds nothing else; any other is refused before anything is made,
+# and so are an ARTIFACTS inside PREVIOUS or holding it.  One publication
+# at a time writes beside ARTIFACTS: ARTIFACTS.lock, which flock holds,
+# names the one that runs.  Every path it is given is made absolute.
 #   publish.sh build=DIR... artifacts=DIR count=N url=URL facts=DIR
 #              [key=KEY [next=DIR tests=TEST_BINARY base=FILE] [previous=DIR]
 #               [code_cert=PEM code_key=PEM code_ca=PEM
@@ -54,218 +62,348 @@ code_cert='' code_key='' code_ca='' timestamp_url='' timestamp_cert='' timestamp
 named_values "$@"
 required build artifacts count url facts
 [ -z "$next" ] || required key tests base
-read_facts "$facts"
+mark=.absval-publication
+
+# Makes each path among the words absolute, so that no later step reads
+# it from another folder.
+absolute_words() {
+    local name i
+    for name in artifacts facts previous next tests base code_cert code_key code_ca timestamp_cert timestamp_key; do
+        [ -z "${!name}" ] || printf -v "$name" '%s' "$(realpath -m -- "${!name}")"
+    done
+    for i in "${!build[@]}"; do
+        build[i]=$(realpath -m -- "${build[i]}")
+    done
+}
+
 # The settings that the configure checked, checked again in its words:
 # they may have changed since (a key gone from gpg, a file moved).
-problems=$(cmake -DVERSION="$version" -DSIGNING_KEY="$key" -DREPOSITORY_URL="$url" -DPREVIOUS_RELEASE="$previous" \
-    -DCODE_SIGNING_CERT="$code_cert" -DCODE_SIGNING_KEY="$code_key" -DCODE_SIGNING_CA="$code_ca" \
-    -DTIMESTAMP_URL="$timestamp_url" -DTIMESTAMP_CERT="$timestamp_cert" -DTIMESTAMP_KEY="$timestamp_key" \
-    -P "$here/../cmake/scripts/release-settings.cmake" 2>&1) || fail "the settings could not be checked: $problems"
-[ -z "$problems" ] || fail "The release cannot be published with these settings:"$'\n'"$problems"
-# gpg-agent asks for the key's passphrase with a pinentry on the
-# maintainer's terminal, once: every signature is made in the minutes
-# that follow, before the checks, within the agent's cache.
-if [ -n "$key" ] && [ -t 0 ]; then
-    GPG_TTY=$(tty)
-    export GPG_TTY
-fi
-release_epoch=$epoch
-release_dir=$artifacts/releases/$version
+check_settings() {
+    local problems
+    problems=$(cmake -DVERSION="$version" -DSIGNING_KEY="$key" -DREPOSITORY_URL="$url" -DPREVIOUS_RELEASE="$previous" \
+        -DARTIFACTS="$artifacts" -DCODE_SIGNING_CERT="$code_cert" -DCODE_SIGNING_KEY="$code_key" \
+        -DCODE_SIGNING_CA="$code_ca" -DTIMESTAMP_URL="$timestamp_url" -DTIMESTAMP_CERT="$timestamp_cert" \
+        -DTIMESTAMP_KEY="$timestamp_key" -P "$here/../cmake/scripts/release-settings.cmake" 2>&1) ||
+        fail "the settings could not be checked: $problems"
+    [ -z "$problems" ] || fail "The release cannot be published with these settings:"$'\n'"$problems"
+}
 
-rm -rf "$artifacts"
-mkdir -p "$release_dir"
+# Succeeds where the folder DIR is one that a publication may replace:
+# empty, or made by one and holding only the files its mark lists.
+made_by_a_publication() { # DIR
+    [ -n "$(find "$1" -mindepth 1 -maxdepth 1 -print -quit)" ] || return 0
+    [ -f "$1/$mark" ] || return 1
+    (cd "$1" && find . -mindepth 1 ! -path "./$mark" | LC_ALL=C sort) | cmp -s - "$1/$mark"
+}
+
+# Fails unless ARTIFACTS is missing or a folder that a publication may
+# replace.
+refuse_a_folder_not_ours() {
+    [ -e "$artifacts" ] || [ -L "$artifacts" ] || return 0
+    if [ ! -d "$artifacts" ] || [ -L "$artifacts" ]; then
+        fail "$artifacts is there and is no folder: remove it or name another"
+    fi
+    # shellcheck disable=SC2310 # a question, whose status is its answer
+    made_by_a_publication "$artifacts" ||
+        fail "$artifacts holds files that no publication wrote (it has no $mark that lists them):" \
+            "name a new folder, or empty it yourself"
+}
+
+# Takes the lock beside ARTIFACTS, refuses a folder that is not the
+# publication's own, and makes the new folder, $work, beside it.
+claim_folder() {
+    local parent holder
+    parent=$(dirname "$artifacts")
+    mkdir -p -- "$parent" || fail "cannot make $parent, where $artifacts is to be made"
+    if [ -n "$previous" ] &&
+        [[ $artifacts == "$previous" || $artifacts == "$previous"/* || $previous == "$artifacts"/* ]]; then
+        fail "artifacts=$artifacts and previous=$previous are one inside the other:" \
+            "the publication is made beside the last release's folder, never in it"
+    fi
+    # Refused before anything is written, and again under the lock.
+    refuse_a_folder_not_ours
+    exec 9>> "$artifacts.lock" || fail "cannot write the lock $artifacts.lock: is $parent read-only?"
+    if ! flock -n 9; then
+        holder=$(cat "$artifacts.lock" 2> /dev/null) || true
+        fail "another publication into $artifacts runs (${holder:-its lock names none}): wait for it to end"
+    fi
+    printf 'publish.sh, process %s, since %s\n' "$$" "$(date -u +%FT%TZ)" > "$artifacts.lock"
+    refuse_a_folder_not_ours
+    work=$(mktemp -d "$artifacts.new.XXXXXX") || fail "cannot make a folder beside $artifacts"
+    # shellcheck disable=SC2016 # expanded at the exit
+    at_exit 'rm -rf "$work"'
+    release_dir=$work/releases/$version
+    mkdir -p "$release_dir"
+}
+
 # The Windows packages, signed: cpack makes each build's again, into a
 # folder of its own, from the files of the build, and each is held to be
 # the proved one.
-signed=$scratch/signed
-mkdir "$signed"
-if [ -n "$code_cert" ]; then
+sign_windows_packages() {
+    local dir system target sum
+    mkdir "$signed"
+    if [ -z "$code_cert" ]; then
+        if [ -n "$key" ]; then
+            echo "The Windows programs and installers are unsigned: ABSVAL_CODE_SIGNING_CERT names no certificate," \
+                "and Windows shows \"Unknown publisher\""
+        fi
+        return 0
+    fi
     for dir in "${build[@]}"; do
-        read_facts "$dir"
+        build_fact "$dir" system system
         [ "$system" = Windows ] || continue
+        build_fact "$dir" target target
         echo "== $target: its packages, signed with Authenticode"
         signed_windows_packages "$dir" "$signed/$target" "$code_cert" "$code_key" \
             "$timestamp_url" "$timestamp_cert" "$timestamp_key"
-        made=("$signed/$target"/*.sha256)
-        for sum in "${made[@]}"; do
+        for sum in "$signed/$target"/*.sha256; do
             "$here/signatures-aside.py" "${sum%.sha256}" "$dir/$(basename "${sum%.sha256}")"
         done
     done
-elif [ -n "$key" ]; then
-    echo "The Windows programs and installers are unsigned: ABSVAL_CODE_SIGNING_CERT names no certificate," \
-        "and Windows shows \"Unknown publisher\""
-fi
+}
 
-# The downloads that the builds' facts name, and the source tarball, which
-# the dist target made in the build of FACTS.
-read_facts "$facts"
-[ -s "$facts/absval-$version.tar.gz.sha256" ] || fail "$facts has not made the source tarball, absval-$version.tar.gz"
-sums=("$facts/absval-$version.tar.gz.sha256")
-for dir in "${build[@]}"; do
-    read_facts "$dir"
-    downloads_of "$dir" > "$scratch/files"
-    mapfile -t files < "$scratch/files"
-    for file in "${files[@]}"; do
-        if [ -e "$signed/$target/$(basename "$file").sha256" ]; then
-            sums+=("$signed/$target/$(basename "$file").sha256")
-        else
-            sums+=("$file.sha256")
-        fi
+# The downloads that the builds' facts name, signed where they were, and
+# the source tarball, which the dist target made in the build of FACTS.
+gather_downloads() {
+    local sums dir target file sum there
+    [ -s "$facts/absval-$version.tar.gz.sha256" ] || fail "$facts has not made the source tarball, absval-$version.tar.gz"
+    sums=("$facts/absval-$version.tar.gz.sha256")
+    for dir in "${build[@]}"; do
+        build_fact "$dir" target target
+        (read_facts "$dir"; downloads_of "$dir") > "$scratch/files"
+        while IFS= read -r file; do
+            if [ -e "$signed/$target/$(basename "$file").sha256" ]; then
+                sums+=("$signed/$target/$(basename "$file").sha256")
+            else
+                sums+=("$file.sha256")
+            fi
+        done < "$scratch/files"
     done
-done
-for sum in "${sums[@]}"; do
-    file=${sum%.sha256}
-    there=$release_dir/$(basename "$file")
-    if [ -e "$there" ]; then
-        cmp -s "$file" "$there" || fail "two builds make $(basename "$file"), and they differ"
+    for sum in "${sums[@]}"; do
+        file=${sum%.sha256}
+        there=$release_dir/$(basename "$file")
+        if [ -e "$there" ]; then
+            cmp -s "$file" "$there" || fail "two builds make $(basename "$file"), and they differ"
+        fi
+        cp "$sum" "$file" "$release_dir/"
+    done
+}
+
+# The apt and RPM repositories, with the packages of the releases before,
+# which they keep; the downloads are then the signed RPMs, which the sums
+# are of.
+make_repositories() {
+    local debs rpms file name
+    if [ -n "$previous" ]; then
+        echo "== the last release's packages"
+        "$here/previous-release.py" "$previous" "$work"
     fi
-    cp "$sum" "$file" "$release_dir/"
-done
-
-# The packages of the releases before, which the repositories keep.
-if [ -n "$previous" ]; then
-    echo "== the last release's packages"
-    "$here/previous-release.py" "$previous" "$artifacts"
-fi
-echo "== the apt repository"
-debs=("$release_dir"/absval_*.deb)
-[ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
-"$packaging/channels/apt/repository.sh" dir="$artifacts" url="$url" epoch="$release_epoch" key="$key" "${debs[@]/#/deb=}"
-case $url in
-*.invalid | *.invalid/*)
-    echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
-esac
-
-echo "== the RPM repository"
-rpms=("$release_dir"/absval-*.rpm)
-[ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
-"$packaging/channels/dnf/repository.sh" dir="$artifacts" url="$url" key="$key" "${rpms[@]/#/rpm=}"
-# The downloads are the signed packages, which the sums are of.
-if [ -n "$key" ]; then
+    echo "== the apt repository"
+    debs=("$release_dir"/absval_*.deb)
+    [ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
+    "$packaging/channels/apt/repository.sh" dir="$work" url="$url" epoch="$epoch" key="$key" "${debs[@]/#/deb=}"
+    case $url in
+    *.invalid | *.invalid/*)
+        echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
+    esac
+    echo "== the RPM repository"
+    rpms=("$release_dir"/absval-*.rpm)
+    [ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
+    "$packaging/channels/dnf/repository.sh" dir="$work" url="$url" key="$key" "${rpms[@]/#/rpm=}"
+    [ -n "$key" ] || return 0
     for file in "${rpms[@]}"; do
         name=$(basename "$file")
-        cp "$artifacts/rpm/$name" "$file"
+        cp "$work/rpm/$name" "$file"
         (cd "$release_dir" && sha256sum "$name" > "$name.sha256")
     done
-fi
+}
 
-cd "$release_dir"
-find . -maxdepth 1 -type f -name '*.sha256' -printf '%f\n' | sort > "$scratch/sums"
-: > SHA256SUMS
-while IFS= read -r sum; do
-    sha256sum -c "$sum"
-    cat "$sum" >> SHA256SUMS
-done < "$scratch/sums"
-found=$(wc -l < "$scratch/sums")
-[ "$found" = "$count" ] || fail "$found artifacts, not $count: $(tr '\n' ' ' < "$scratch/sums")"
-echo "== SHA256SUMS"
-cat SHA256SUMS
-sha256sum -c --strict SHA256SUMS
+# SHA256SUMS over every download, each checked first as a user checks it,
+# COUNT of them.
+write_sums() {
+    local sum found
+    (cd "$release_dir" && find . -maxdepth 1 -type f -name '*.sha256' -printf '%f\n' | sort) > "$scratch/sums"
+    : > "$release_dir/SHA256SUMS"
+    while IFS= read -r sum; do
+        (cd "$release_dir" && sha256sum -c "$sum")
+        cat "$release_dir/$sum" >> "$release_dir/SHA256SUMS"
+    done < "$scratch/sums"
+    found=$(wc -l < "$scratch/sums")
+    [ "$found" = "$count" ] || fail "$found artifacts, not $count: $(tr '\n' ' ' < "$scratch/sums")"
+    echo "== SHA256SUMS"
+    cat "$release_dir/SHA256SUMS"
+    (cd "$release_dir" && sha256sum -c --strict SHA256SUMS)
+}
 
-echo "== the manifests of winget and Scoop"
-# From the Windows builds' installers and zips, as published; with the
-# license that they name beside them.
-msis=() zips=() windows_builds=()
-for dir in "${build[@]}"; do
-    unset package_zip package_msi
-    read_facts "$dir"
-    [ "$system" = Windows ] || continue
-    windows_builds+=("build=$dir")
-    if [ -n "${package_msi:-}" ]; then msis+=("msi=$winget_architecture:$release_dir/$package_msi"); fi
-    if [ -n "${package_zip:-}" ]; then zips+=("zip=$scoop_architecture:$release_dir/$package_zip"); fi
-done
-[ ${#msis[@]} -gt 0 ] || fail "no Windows installer for winget"
-[ ${#zips[@]} -gt 0 ] || fail "no Windows zip for Scoop"
-read_facts "$facts"
-cp "$source_dir/LICENSE" "$release_dir/LICENSE.txt"
-"$packaging/channels/winget/manifests.py" out="$release_dir/winget" url="$url" version="$version" \
-    date="$(date -u -d "@$release_epoch" +%F)" vendor="$vendor" summary="$summary" summary_nl="$summary_nl" \
-    description="$description" changelog="$source_dir/CHANGELOG.md" license_url="$url/releases/$version/LICENSE.txt" \
-    "${msis[@]}"
-mkdir "$release_dir/scoop"
-"$packaging/channels/scoop/manifest.py" out="$release_dir/scoop/absval.json" url="$url" version="$version" \
-    summary="$summary" license_url="$url/releases/$version/LICENSE.txt" "${zips[@]}"
-# The newest release's, at the top, where checkver finds the next.
-mkdir -p "$artifacts/scoop"
-cp "$release_dir/scoop/absval.json" "$artifacts/scoop/absval.json"
-find "$release_dir/winget" "$release_dir/scoop" -type f | sort
-
-if [ -z "$key" ]; then
-    echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"
-    exit 0
-fi
-"$here/sign.sh" key="$key" file="$release_dir/SHA256SUMS"
-
-echo "== the signatures, checked as users check them"
-gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$release_dir/SHA256SUMS.asc" "$release_dir/SHA256SUMS" ||
-    fail "SHA256SUMS.asc is not a signature of $key"
-gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/InRelease" ||
-    fail "the repository's InRelease is not signed by $key"
-gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$artifacts/apt/dists/stable/Release.gpg" \
-    "$artifacts/apt/dists/stable/Release" || fail "the repository's Release.gpg is not signed by $key"
-gpg --batch --dearmor < "$artifacts/absval-archive-key.asc" > "$scratch/rpm-key.gpg"
-gpgv --keyring "$scratch/rpm-key.gpg" "$artifacts/rpm/repodata/repomd.xml.asc" "$artifacts/rpm/repodata/repomd.xml" ||
-    fail "repomd.xml.asc is not a signature of $key"
-rpm --dbpath "$scratch/rpmdb" --import "$artifacts/absval-archive-key.asc" 2> /dev/null
-for file in "${rpms[@]}"; do
-    name=$(basename "$file")
-    checked=$(rpm --dbpath "$scratch/rpmdb" -K "$release_dir/$name" 2> /dev/null) || true
-    [[ $checked == *": digests signatures OK" ]] || fail "$name is not signed by $key: $checked"
+# The manifests of winget and Scoop, from the Windows builds' installers
+# and zips, as published; with the license that they name beside them.
+make_manifests() {
+    local msis=() zips=() dir system msi zip architecture
+    echo "== the manifests of winget and Scoop"
     for dir in "${build[@]}"; do
-        [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$release_dir/$name" "$dir/$name"
+        build_fact "$dir" system system
+        [ "$system" = Windows ] || continue
+        windows_builds+=("build=$dir")
+        build_fact "$dir" package_msi msi
+        build_fact "$dir" package_zip zip
+        if [ -n "$msi" ]; then
+            build_fact "$dir" winget_architecture architecture
+            msis+=("msi=$architecture:$release_dir/$msi")
+        fi
+        if [ -n "$zip" ]; then
+            build_fact "$dir" scoop_architecture architecture
+            zips+=("zip=$architecture:$release_dir/$zip")
+        fi
     done
-done
+    [ ${#msis[@]} -gt 0 ] || fail "no Windows installer for winget"
+    [ ${#zips[@]} -gt 0 ] || fail "no Windows zip for Scoop"
+    cp "$source_dir/LICENSE" "$release_dir/LICENSE.txt"
+    "$packaging/channels/winget/manifests.py" out="$release_dir/winget" url="$url" version="$version" \
+        date="$(date -u -d "@$epoch" +%F)" vendor="$vendor" summary="$summary" summary_nl="$summary_nl" \
+        description="$description" changelog="$source_dir/CHANGELOG.md" license_url="$url/releases/$version/LICENSE.txt" \
+        "${msis[@]}"
+    mkdir "$release_dir/scoop"
+    "$packaging/channels/scoop/manifest.py" out="$release_dir/scoop/absval.json" url="$url" version="$version" \
+        summary="$summary" license_url="$url/releases/$version/LICENSE.txt" "${zips[@]}"
+    # The newest release's, at the top, where checkver finds the next.
+    mkdir -p "$work/scoop"
+    cp "$release_dir/scoop/absval.json" "$work/scoop/absval.json"
+    find "$release_dir/winget" "$release_dir/scoop" -type f | sort
+}
+
+# Every signature, checked as users check them, with the key's public
+# part beside the release: SHA256SUMS.asc, the repositories' and the RPMs'.
+check_signatures() {
+    local keyring=$work/absval-archive-keyring.gpg file name checked dir
+    echo "== the signatures, checked as users check them"
+    gpgv --keyring "$keyring" "$release_dir/SHA256SUMS.asc" "$release_dir/SHA256SUMS" ||
+        fail "SHA256SUMS.asc is not a signature of $key"
+    gpgv --keyring "$keyring" "$work/apt/dists/stable/InRelease" ||
+        fail "the repository's InRelease is not signed by $key"
+    gpgv --keyring "$keyring" "$work/apt/dists/stable/Release.gpg" "$work/apt/dists/stable/Release" ||
+        fail "the repository's Release.gpg is not signed by $key"
+    gpg --batch --dearmor < "$work/absval-archive-key.asc" > "$scratch/rpm-key.gpg"
+    gpgv --keyring "$scratch/rpm-key.gpg" "$work/rpm/repodata/repomd.xml.asc" "$work/rpm/repodata/repomd.xml" ||
+        fail "repomd.xml.asc is not a signature of $key"
+    rpm --dbpath "$scratch/rpmdb" --import "$work/absval-archive-key.asc" 2> /dev/null
+    for file in "$release_dir"/absval-*.rpm; do
+        name=$(basename "$file")
+        checked=$(rpm --dbpath "$scratch/rpmdb" -K "$file" 2> /dev/null) || true
+        [[ $checked == *": digests signatures OK" ]] || fail "$name is not signed by $key: $checked"
+        for dir in "${build[@]}"; do
+            [ ! -e "$dir/$name" ] || "$here/signatures-aside.py" "$file" "$dir/$name"
+        done
+    done
+}
+
 # Each Windows program and installer, as Windows checks it, against the
 # authorities of CODE_CA: the zips and installers of the Windows builds.
-if [ -n "$code_cert" ]; then
-    windows=0
+check_authenticode() {
+    local windows=0 dir system msi zip exe
+    [ -n "$code_cert" ] || return 0
     for dir in "${build[@]}"; do
-        unset package_zip package_msi
-        read_facts "$dir"
+        build_fact "$dir" system system
         [ "$system" = Windows ] || continue
-        if [ -n "${package_msi:-}" ]; then
-            authenticode_verify "$release_dir/$package_msi" "$code_ca"
-            echo "$package_msi: signed with Authenticode, timestamped"
+        build_fact "$dir" package_msi msi
+        build_fact "$dir" package_zip zip
+        if [ -n "$msi" ]; then
+            authenticode_verify "$release_dir/$msi" "$code_ca"
+            echo "$msi: signed with Authenticode, timestamped"
             windows=$((windows + 1))
         fi
-        if [ -n "${package_zip:-}" ]; then
+        if [ -n "$zip" ]; then
             rm -rf "$scratch/zip" && mkdir "$scratch/zip"
-            (cd "$scratch/zip" && unzip -q "$release_dir/$package_zip")
+            (cd "$scratch/zip" && unzip -q "$release_dir/$zip")
             find "$scratch/zip" -name '*.exe' > "$scratch/exes"
-            [ -s "$scratch/exes" ] || fail "$package_zip holds no program to verify"
+            [ -s "$scratch/exes" ] || fail "$zip holds no program to verify"
             while IFS= read -r exe; do
                 authenticode_verify "$exe" "$code_ca"
-                echo "$package_zip: ${exe#"$scratch/zip/"}: signed with Authenticode, timestamped"
+                echo "$zip: ${exe#"$scratch/zip/"}: signed with Authenticode, timestamped"
             done < "$scratch/exes"
             windows=$((windows + 1))
         fi
     done
     [ "$windows" -gt 0 ] || fail "no Windows download was signed"
-fi
+}
 
-if [ -z "$next" ]; then
-    echo "published in $artifacts: every download signed and proved; with no next version, the repositories are not tried here"
-    exit 0
-fi
-echo "== the repositories, as users meet them"
-deb_builds=() rpm_builds=()
-for dir in "${build[@]}"; do
-    unset package_deb package_rpm
-    read_facts "$dir"
-    if [ -n "${package_deb:-}" ]; then deb_builds+=("build=$dir"); fi
-    if [ -n "${package_rpm:-}" ]; then rpm_builds+=("build=$dir"); fi
-done
-"$packaging/channels/apt/check.sh" published="$artifacts" key="$key" base="$base" next="$next" tests="$tests" "${deb_builds[@]}" \
-    > "$scratch/apt.log" 2>&1 &
-apt=$!
-"$packaging/channels/dnf/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" "${rpm_builds[@]}" \
-    > "$scratch/dnf.log" 2>&1 &
-dnf=$!
-"$packaging/channels/winget/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" "${windows_builds[@]}" \
-    > "$scratch/winget.log" 2>&1 &
-winget=$!
-"$packaging/channels/scoop/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" "${windows_builds[@]}" \
-    > "$scratch/scoop.log" 2>&1 &
-wait_for_jobs "the published repositories and manifests do not pass their checks" "$apt:$scratch/apt.log" \
-    "$dnf:$scratch/dnf.log" "$winget:$scratch/winget.log" "$!:$scratch/scoop.log"
-echo "published in $artifacts: every download signed and proved, the repositories and manifests tried as their users meet them"
+# Puts the new folder in place of ARTIFACTS, with its mark, once nothing
+# else has come into the old one meanwhile.
+put_in_place() {
+    local old=''
+    (cd "$work" && find . -mindepth 1 | LC_ALL=C sort) > "$scratch/written"
+    mv "$scratch/written" "$work/$mark"
+    if [ -e "$artifacts" ]; then
+        # shellcheck disable=SC2310 # a question, whose status is its answer
+        made_by_a_publication "$artifacts" || fail "$artifacts changed while the publication ran: it is left as it was"
+        old=$(mktemp -d "$artifacts.old.XXXXXX")
+        mv "$artifacts" "$old/"
+    fi
+    mv "$work" "$artifacts"
+    [ -z "$old" ] || rm -rf "$old"
+}
+
+# The repositories, served on 127.0.0.1, and the manifests, as their
+# users meet them in ARTIFACTS, with the next version's builds to
+# upgrade to.
+try_channels() {
+    local deb_builds=() rpm_builds=() dir deb rpm apt dnf winget
+    echo "== the repositories, as users meet them"
+    for dir in "${build[@]}"; do
+        build_fact "$dir" package_deb deb
+        build_fact "$dir" package_rpm rpm
+        if [ -n "$deb" ]; then deb_builds+=("build=$dir"); fi
+        if [ -n "$rpm" ]; then rpm_builds+=("build=$dir"); fi
+    done
+    "$packaging/channels/apt/check.sh" published="$artifacts" key="$key" base="$base" next="$next" tests="$tests" \
+        "${deb_builds[@]}" > "$scratch/apt.log" 2>&1 &
+    apt=$!
+    "$packaging/channels/dnf/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" \
+        "${rpm_builds[@]}" > "$scratch/dnf.log" 2>&1 &
+    dnf=$!
+    "$packaging/channels/winget/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" \
+        "${windows_builds[@]}" > "$scratch/winget.log" 2>&1 &
+    winget=$!
+    "$packaging/channels/scoop/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" \
+        "${windows_builds[@]}" > "$scratch/scoop.log" 2>&1 &
+    wait_for_jobs "the published repositories and manifests do not pass their checks" "$apt:$scratch/apt.log" \
+        "$dnf:$scratch/dnf.log" "$winget:$scratch/winget.log" "$!:$scratch/scoop.log"
+}
+
+main() {
+    absolute_words
+    read_facts "$facts"
+    check_settings
+    # gpg-agent asks for the key's passphrase with a pinentry on the
+    # maintainer's terminal, once: every signature is made in the minutes
+    # that follow, before the checks, within the agent's cache.
+    if [ -n "$key" ] && [ -t 0 ]; then
+        GPG_TTY=$(tty)
+        export GPG_TTY
+    fi
+    claim_folder
+    signed=$scratch/signed
+    windows_builds=()
+    sign_windows_packages
+    gather_downloads
+    make_repositories
+    write_sums
+    make_manifests
+    if [ -z "$key" ]; then
+        put_in_place
+        echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"
+        return 0
+    fi
+    "$here/sign.sh" key="$key" file="$release_dir/SHA256SUMS"
+    check_signatures
+    check_authenticode
+    # What follows reads the folder where its users will.
+    put_in_place
+    if [ -z "$next" ]; then
+        echo "published in $artifacts: every download signed and proved; with no next version, the repositories are not tried here"
+        return 0
+    fi
+    try_channels
+    echo "published in $artifacts: every download signed and proved, the repositories and manifests tried as their users meet them"
+}
+
+main

@@ -28,7 +28,9 @@ artifacts='' destination='' list=''
 named_values "$@"
 required artifacts destination
 case $list in '' | yes) ;; *) fail "list is yes or not given, not $list" ;; esac
-for file in apt/dists/stable/InRelease apt/dists/stable/Release.gpg rpm/repodata/repomd.xml.asc scoop/absval.json releases; do
+# A publication puts its folder in place, with its mark, only once it has
+# signed and checked it.
+for file in .absval-publication apt/dists/stable/InRelease apt/dists/stable/Release.gpg rpm/repodata/repomd.xml.asc scoop/absval.json releases; do
     [ -e "$artifacts/$file" ] || fail "$artifacts holds no $file: it is no signed release folder that publish made"
 done
 
@@ -50,8 +52,8 @@ step() { # TITLE FILTER...
 # The files that name the indexes, which are sent last.
 naming=('apt/dists/*/InRelease' 'apt/dists/*/Release' 'apt/dists/*/Release.gpg'
         'rpm/repodata/repomd.xml' 'rpm/repodata/repomd.xml.asc')
-step "the downloads, the packages, the keys and the sources" '--exclude=/apt/dists/' '--exclude=/rpm/repodata/' \
-    '--exclude=/scoop/'
+step "the downloads, the packages, the keys and the sources" '--exclude=/.absval-publication' \
+    '--exclude=/apt/dists/' '--exclude=/rpm/repodata/' '--exclude=/scoop/'
 step "the indexes" "${naming[@]/#/--exclude=/}" \
     '--include=/apt/' '--include=/apt/dists/***' '--include=/rpm/' '--include=/rpm/repodata/***' '--exclude=*'
 step "the files that name the indexes and the downloads" \

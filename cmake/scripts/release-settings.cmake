@@ -5,7 +5,7 @@
 # that would stop the publication, naming the ABSVAL_ option to set, and
 # nothing where the publication can be made.
 #   cmake -DVERSION=V [-DSIGNING_KEY=...] [-DREPOSITORY_URL=...]
-#         [-DPREVIOUS_RELEASE=DIR] [-DCODE_SIGNING_CERT=PEM] [-DCODE_SIGNING_KEY=PEM]
+#         [-DPREVIOUS_RELEASE=DIR] [-DARTIFACTS=DIR] [-DCODE_SIGNING_CERT=PEM] [-DCODE_SIGNING_KEY=PEM]
 #         [-DCODE_SIGNING_CA=PEM] [-DTIMESTAMP_URL=URL] [-DTIMESTAMP_CERT=PEM]
 #         [-DTIMESTAMP_KEY=PEM] [-DGPG=gpg] -P release-settings.cmake
 # Each name is the option's, less ABSVAL_.
@@ -82,6 +82,21 @@ endif()
 # The version rule.  A release is newer than the last one, and Windows
 # Installer, which compares only the first three fields of a version,
 # replaces an installed absval only where one of them moves.
+# The last release's folder is read, never written: it is neither the
+# publication's own folder, ARTIFACTS, nor inside it or around it.
+if(PREVIOUS_RELEASE)
+    get_filename_component(previous "${PREVIOUS_RELEASE}" ABSOLUTE)
+    if(ARTIFACTS)
+        get_filename_component(artifacts "${ARTIFACTS}" ABSOLUTE)
+        string(FIND "${previous}/" "${artifacts}/" previous_in)
+        string(FIND "${artifacts}/" "${previous}/" artifacts_in)
+        if(previous_in EQUAL 0 OR artifacts_in EQUAL 0)
+            refuse("ABSVAL_PREVIOUS_RELEASE is ${PREVIOUS_RELEASE}, and the publication makes ${ARTIFACTS}, "
+                "one inside the other: set ABSVAL_PREVIOUS_RELEASE to a copy of the last release as published, "
+                "outside the build tree")
+        endif()
+    endif()
+endif()
 if(PREVIOUS_RELEASE)
     file(GLOB indexes "${PREVIOUS_RELEASE}/apt/dists/stable/main/binary-*/Packages")
     set(last "")

@@ -106,6 +106,16 @@ read_facts() {
     if [ -z "${target:-}" ] || [ -z "${version:-}" ]; then fail "$file names no target and version"; fi
 }
 
+# Sets the variable OUT to the fact NAME of the build in DIR (an array's
+# words joined with blanks; empty where the build states no such fact),
+# read in a subshell, so that no fact of one build stays for the next.
+#   build_fact DIR NAME OUT
+build_fact() {
+    [[ $2 =~ ^[a-z][a-z0-9_]*$ ]] || fail "build_fact: no fact is named $2"
+    local -n _fact_out=$3
+    _fact_out=$(unset "$2"; read_facts "$1"; eval "printf '%s' \"\${$2[*]-}\"")
+}
+
 # Prints the path of each download of the build in DIR, whose facts were
 # read last: the packages it makes, and the source of the C library that
 # its static program links.  Fails where one is not made.

@@ -202,7 +202,8 @@ echo "each of the $sent files uploaded in turn, apt, dnf and Scoop fetched $firs
 
 echo "== the folder uploaded"
 status=0
-diff -r "$scratch/second" "$site" > "$scratch/uploaded.diff" || status=$?
+# The mark of the publication stays with it (upload.sh sends no mark).
+diff -r --exclude=.absval-publication "$scratch/second" "$site" > "$scratch/uploaded.diff" || status=$?
 [ "$status" -le 1 ] || fail "diff could not compare the folder uploaded ($status)"
 if grep -v "^Only in $site" "$scratch/uploaded.diff"; then fail "the upload left files unlike those of $second_version"; fi
 (cd "$artifacts/releases/$first_version" && find . -type f | sort) > "$scratch/first.list"
