@@ -25,9 +25,14 @@ execute_process(COMMAND ${MANDOC} -T utf8 -O width=80 ${FILE}
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "mandoc -T utf8 ${FILE} (${status}):\n${said}")
 endif()
-# mandoc sets a heading in bold by overstriking, as less shows it.
+# mandoc sets a heading in bold by overstriking, as less shows it: each
+# character, a backspace, and the character again.  A character is a
+# UTF-8 sequence: a byte that starts one, and its continuation bytes (0x80
+# to 0xBF).
 string(ASCII 8 backspace)
-string(REGEX REPLACE ".${backspace}" "" mandoc_page "${mandoc_page}")
+string(ASCII 128 first)
+string(ASCII 191 last)
+string(REGEX REPLACE "[^${first}-${last}][${first}-${last}]*${backspace}" "" mandoc_page "${mandoc_page}")
 
 # The sections, and the volume that the header names under each tool.
 set(sections NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES "SEE ALSO" CAVEATS)

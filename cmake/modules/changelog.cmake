@@ -6,7 +6,7 @@
 # Sets <prefix>_VERSION and <prefix>_DATE (YYYY-MM-DD) from the first entry
 # of the changelog <file>; fails if it has none.
 function(absval_read_changelog file prefix)
-    file(STRINGS ${file} entries REGEX "^## ")
+    file(STRINGS ${file} entries ENCODING UTF-8 REGEX "^## ")
     list(GET entries 0 top)
     if(NOT top MATCHES "^## ([0-9][0-9.]*) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
         message(FATAL_ERROR "${file}: the top entry is not \"## VERSION - YYYY-MM-DD\": ${top}")

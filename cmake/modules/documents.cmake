@@ -34,7 +34,7 @@ configure_file(doc/absval.1.in ${absval_manual} @ONLY)
 # fails and says how to bring it up to date.  Without po4a, the build has
 # the English documents only.
 set(po4a_config ${PROJECT_SOURCE_DIR}/po/po4a.cfg)
-file(STRINGS ${po4a_config} langs REGEX "^\\[po4a_langs\\] ")
+file(STRINGS ${po4a_config} langs ENCODING UTF-8 REGEX "^\\[po4a_langs\\] ")
 string(REGEX REPLACE "^\\[po4a_langs\\] +" "" langs "${langs}")
 separate_arguments(langs UNIX_COMMAND "${langs}")
 set(absval_languages)
@@ -68,8 +68,8 @@ if(PO4A AND MANDOC)
         # the sections that mdoc sets apart, NAME above all, after which it
         # sets the page's header and footer.  A translation keeps the order
         # of the sections.
-        file(STRINGS doc/absval.1.in english_sections REGEX "^\\.Sh ")
-        file(STRINGS ${translated}/${lang}/absval.1.in sections REGEX "^\\.Sh ")
+        file(STRINGS doc/absval.1.in english_sections ENCODING UTF-8 REGEX "^\\.Sh ")
+        file(STRINGS ${translated}/${lang}/absval.1.in sections ENCODING UTF-8 REGEX "^\\.Sh ")
         set(groff ".hla ${lang}")
         foreach(name NAME SYNOPSIS DESCRIPTION "SEE ALSO")
             list(FIND english_sections ".Sh ${name}" at)
@@ -99,7 +99,7 @@ if(PO4A AND MANDOC)
         # reads in every language.
         execute_process(COMMAND ${MANDOC} -T man ${absval_manual_mdoc_${lang}}
             OUTPUT_VARIABLE page ERROR_QUIET RESULT_VARIABLE status)
-        file(STRINGS po/absval.1.${lang}.add volume REGEX "^\\.ds doc-volume-ds-1 ")
+        file(STRINGS po/absval.1.${lang}.add volume ENCODING UTF-8 REGEX "^\\.ds doc-volume-ds-1 ")
         string(REGEX REPLACE "^\\.ds doc-volume-ds-1 " "" volume "${volume}")
         if(NOT status EQUAL 0 OR NOT page MATCHES "\n\\.TH \"ABSVAL\" \"1\" " OR NOT volume)
             message(FATAL_ERROR "mandoc -T man could not write the page of ${lang} as man(7) (${status}), "
@@ -142,6 +142,60 @@ function(absval_document output input)
     set_property(GLOBAL APPEND PROPERTY absval_documents ${out})
 endfunction()
 
+# Sets <out> to the number of characters of the UTF-8 <text>: its bytes
+# but the continuation bytes of a character (0x80 to 0xBF), where CMake's
+# string(LENGTH) counts every byte.
+function(absval_characters text out)
+    string(ASCII 128 first)
+    string(ASCII 191 last)
+    string(REGEX REPLACE "[${first}-${last}]" "" text "${text}")
+    string(LENGTH "${text}" length)
+    set(${out} ${length} PARENT_SCOPE)
+endfunction()
+
+# The lines of <text> as a list, and back: its own ";", "[" and "]" kept
+# as placeholders, which a list would take apart.
+macro(absval_placeholders)
+    string(ASCII 1 semicolon)
+    string(ASCII 2 open)
+    string(ASCII 3 close)
+endmacro()
+function(absval_lines text out)
+    absval_placeholders()
+    string(REPLACE ";" "${semicolon}" text "${text}")
+    string(REPLACE "[" "${open}" text "${text}")
+    string(REPLACE "]" "${close}" text "${text}")
+    string(REPLACE "\n" ";" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+function(absval_join_lines lines out)
+    absval_placeholders()
+    list(JOIN lines "\n" text)
+    string(REPLACE "${semicolon}" ";" text "${text}")
+    string(REPLACE "${open}" "[" text "${text}")
+    string(REPLACE "${close}" "]" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the text <text> with each title's underline, the line of
+# = or of - under it, as long as the title in characters.
+function(absval_underline_titles text out)
+    absval_lines("${text}" lines)
+    set(result)
+    set(title "")
+    foreach(line IN LISTS lines)
+        if(NOT title STREQUAL "" AND line MATCHES "^(=+|-+)$")
+            string(SUBSTRING "${line}" 0 1 mark)
+            absval_characters("${title}" length)
+            string(REPEAT "${mark}" ${length} line)
+        endif()
+        list(APPEND result "${line}")
+        set(title "${line}")
+    endforeach()
+    absval_join_lines("${result}" text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 if(WIN32)
     # The README for Windows users: the dialogue shown as the README
     # shows it, as a Command Prompt in the installer's folder shows it; the
@@ -179,16 +233,13 @@ if(WIN32)
             set(device utf8)
         endif()
         configure_file(${from}/README-windows.txt.in windows/${readme} @ONLY)
-        # Its title's underline as long as the title, once the version is
-        # in it.
+        # Its titles' underlines as long as the titles, once the version is
+        # in them.
         file(READ ${CMAKE_CURRENT_BINARY_DIR}/windows/${readme} text)
-        string(REGEX MATCH "^([^\n]*)\n=+\n" title "${text}")
-        if(NOT title)
+        if(NOT text MATCHES "^[^\n]+\n=+\n")
             message(FATAL_ERROR "${from}/README-windows.txt.in does not start with a title underlined with =")
         endif()
-        string(LENGTH "${CMAKE_MATCH_1}" length)
-        string(REPEAT "=" ${length} underline)
-        string(REGEX REPLACE "^([^\n]*)\n=+\n" "\\1\n${underline}\n" text "${text}")
+        absval_underline_titles("${text}" text)
         file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/${readme} "${text}")
         configure_file(${from}/examples-windows.in windows/examples-windows.${lang} @ONLY)
         set(out ${CMAKE_CURRENT_BINARY_DIR}/${manual})

@@ -45,7 +45,7 @@ function(absval_source_date_epoch release_epoch epoch_out checkout_out from_comm
     set(epoch ${release_epoch})
     set(checkout OFF)
     set(epoch_from "the release date in CHANGELOG.md")
-    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/commit-time commit_time REGEX "^[0-9]+$")
+    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/commit-time commit_time ENCODING UTF-8 REGEX "^[0-9]+$")
     if(commit_time)
         set(epoch ${commit_time})
         set(epoch_from "the source tarball's commit")

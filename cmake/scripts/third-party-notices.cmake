@@ -80,7 +80,7 @@ endfunction()
 
 # What the linker took: the objects it loaded whole, and the members it
 # took from archives, by the file they are in.
-file(STRINGS ${MAP} lines)
+file(STRINGS ${MAP} lines ENCODING UTF-8)
 set(files)
 set(in_members OFF)
 foreach(line IN LISTS lines)

@@ -63,15 +63,26 @@ done
 # The READMEs are for Windows users, in English and in Dutch: the
 # version, the dialogue at the prompt of the installer's folder, how to
 # start and check it, that a double-clicked window closes at once where
-# no number is read; nothing of building or of Linux packages.
+# no number is read; each of the English titles, underlined to its length
+# in characters, in any locale; nothing of building or of Linux packages.
 prompt="C:\\$windows_folder\\absval>"
+titles=$(grep -cE '^(=+|-+)$' "$source_dir/doc/README-windows.txt.in")
 for readme in "README.txt:absval $version for Windows:the window closes before the result can be" \
               "LEESMIJ.txt:absval $version voor Windows:sluit het venster voordat het"; do
     IFS=: read -r text title closes <<< "$readme"
     first=$(tr -d '\r' < "$scratch/zip/$text" | sed -n 1p)
-    second=$(tr -d '\r' < "$scratch/zip/$text" | sed -n 2p)
     [ "$first" = "$title" ] || fail "$text's title is \"$first\", not \"$title\""
-    [ "$second" = "$(printf '%*s' "${#title}" '' | tr ' ' =)" ] || fail "$text's title is not underlined to its length"
+    underlined=0 above=''
+    while IFS= read -r line; do
+        if [[ $line =~ ^(=+|-+)$ ]]; then
+            # Its characters, as UTF-32 has four bytes for each.
+            length=$(printf '%s' "$above" | iconv -f UTF-8 -t UTF-32LE | wc -c)
+            [ "$length" = $((${#line} * 4)) ] || fail "$text's title \"$above\" is not underlined to its length"
+            underlined=$((underlined + 1))
+        fi
+        above=$line
+    done < <(tr -d '\r' < "$scratch/zip/$text")
+    [ "$underlined" = "$titles" ] || fail "$text has $underlined titles, where the English has $titles"
     tr -d '\r' < "$scratch/zip/$text" | tr '\n' ' ' | tr -s ' ' > "$scratch/words"
     for line in "$title" "$prompt absval.exe" " geef de waarde van een reeel getal " "$closes" \
                 "certutil -hashfile $name SHA256" "$top.msi"; do
