@@ -3,9 +3,10 @@
 # with its warnings on and mandoc, and fails on any warning of either
 # (mandoc -T lint, at its level of warnings), where a section is missing,
 # or where the header names another volume than the page's language
-# does; LANGUAGE nl is the Dutch page's sections and volume, the names
-# that Debian's Dutch pages give them.
-#   cmake -DMAN=... -DMANDOC=... -DFILE=... [-DLANGUAGE=en|nl] -P manual.cmake
+# does.  A translation's sections are the English ones as po/LANG.po in
+# the source tree SOURCE translates them, its volume the one that its
+# language declares (cmake/modules/languages.cmake).
+#   cmake -DMAN=... -DMANDOC=... -DFILE=... [-DLANGUAGE=en|LANG -DSOURCE=...] -P manual.cmake
 set(ENV{MANWIDTH} 80)
 # man's seccomp sandbox stops its helpers when a library is preloaded
 # (faketime, a sanitizer's run-time): the page is the project's own.
@@ -38,10 +39,16 @@ string(REGEX REPLACE "[^${first}-${last}][${first}-${last}]*${backspace}" "" man
 set(sections NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES "SEE ALSO" CAVEATS)
 set(volume_man "BSD General Commands Manual")
 set(volume_mandoc "General Commands Manual")
-if(LANGUAGE STREQUAL "nl")
-    set(sections NAAM SAMENVATTING BESCHRIJVING AFSLUITSTATUS VOORBEELDEN "ZIE OOK" BEPERKINGEN)
-    set(volume_man "Opdrachten voor gebruikers")
-    set(volume_mandoc "Opdrachten voor gebruikers")
+if(LANGUAGE AND NOT LANGUAGE STREQUAL "en")
+    include(${CMAKE_CURRENT_LIST_DIR}/../cmake/modules/languages.cmake)
+    set(english ${sections})
+    set(sections)
+    foreach(section IN LISTS english)
+        absval_translation(${SOURCE} ${LANGUAGE} "${section}" section)
+        list(APPEND sections "${section}")
+    endforeach()
+    absval_language(${LANGUAGE} SOURCE ${SOURCE} VOLUME volume_man)
+    set(volume_mandoc "${volume_man}")
 endif()
 foreach(tool man mandoc)
     set(text "${page}")

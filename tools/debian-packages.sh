@@ -83,6 +83,13 @@ install_missing "${packages[@]}"
 if [ $release_checks = yes ] && ! command -v npm > /dev/null; then
     install_missing npm
 fi
-# A Dutch locale, in which the program must still write the decimal point.
+# A Dutch locale, in which the program must still write the decimal
+# point; and the locale of each language of po/, in which the Debian
+# package's check has man show its page.
 locales=$(locale -a)
-grep -qx 'nl_NL\.utf8' <<< "$locales" || localedef -i nl_NL -c -f UTF-8 nl_NL.UTF-8
+translations=$(cmake -P "$here/cmake/scripts/locales.cmake")
+while read -r wanted; do
+    [ -n "$wanted" ] || continue
+    # locale -a names nl_NL.UTF-8 nl_NL.utf8.
+    grep -qx "${wanted%%.*}\.utf8" <<< "$locales" || localedef -i "${wanted%%.*}" -c -f UTF-8 "$wanted"
+done <<< "$(printf '%s\n' nl_NL.UTF-8 "$translations" | sort -u)"

@@ -2,7 +2,8 @@
 # The manual page in English and in its translations, and the documents of
 # a Windows build as plain text with CR LF line ends; absval_document makes
 # a document in the form a package holds it.  Sets absval_manual to the
-# English manual page, absval_languages to the languages it is translated
+# English manual page, absval_declared_languages to the languages of
+# po/po4a.cfg, absval_languages to those that this build translates it
 # into (the manual of <lang> is absval_manual_<lang>, made of the mdoc page
 # absval_manual_mdoc_<lang>), and absval_documents to the Windows texts.
 
@@ -10,16 +11,6 @@
 # without a leading zero: "December 8, 2026".
 absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%B %d, %Y" ABSVAL_MANUAL_DATE)
 string(REPLACE " 0" " " ABSVAL_MANUAL_DATE "${ABSVAL_MANUAL_DATE}")
-# The Dutch page's: "8 december 2026".
-absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%d;%m;%Y" date)
-list(GET date 0 day)
-list(GET date 1 month)
-list(GET date 2 year)
-math(EXPR day "${day}")
-math(EXPR month "${month} - 1")
-set(months januari februari maart april mei juni juli augustus september oktober november december)
-list(GET months ${month} month)
-set(ABSVAL_MANUAL_DATE_NL "${day} ${month} ${year}")
 if(WIN32)
     absval_platform(windows ${CMAKE_SYSTEM_PROCESSOR} ABSVAL)
 endif()
@@ -28,15 +19,16 @@ set(absval_manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
 configure_file(doc/absval.1.in ${absval_manual} @ONLY)
 
 # The translations, made here with po4a from the English and po/LANG.po
-# (po/po4a.cfg says which files and languages).  po4a writes a
+# (po/po4a.cfg says which files and languages; languages.cmake what each
+# language declares beside its translation).  po4a writes a
 # translation only where every paragraph of it is translated and none is
 # fuzzy: where one is not, after a change to the English, the configure
 # fails and says how to bring it up to date.  Without po4a, the build has
 # the English documents only.
+include(${CMAKE_CURRENT_LIST_DIR}/languages.cmake)
 set(po4a_config ${PROJECT_SOURCE_DIR}/po/po4a.cfg)
-file(STRINGS ${po4a_config} langs ENCODING UTF-8 REGEX "^\\[po4a_langs\\] ")
-string(REGEX REPLACE "^\\[po4a_langs\\] +" "" langs "${langs}")
-separate_arguments(langs UNIX_COMMAND "${langs}")
+absval_language_codes(${PROJECT_SOURCE_DIR} absval_declared_languages)
+set(langs ${absval_declared_languages})
 set(absval_languages)
 find_program(PO4A po4a)
 find_program(MANDOC mandoc)
@@ -45,7 +37,7 @@ if(PO4A AND MANDOC)
     foreach(lang IN LISTS langs)
         file(REMOVE_RECURSE ${translated}/${lang})
         file(MAKE_DIRECTORY ${translated}/${lang})
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS po/${lang}.po)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS po/${lang}.po po/absval.1.${lang}.add)
     endforeach()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
         po/po4a.cfg doc/absval.1.in doc/examples-windows.in doc/README-windows.txt.in)
@@ -99,11 +91,9 @@ if(PO4A AND MANDOC)
         # reads in every language.
         execute_process(COMMAND ${MANDOC} -T man ${absval_manual_mdoc_${lang}}
             OUTPUT_VARIABLE page ERROR_QUIET RESULT_VARIABLE status)
-        file(STRINGS po/absval.1.${lang}.add volume ENCODING UTF-8 REGEX "^\\.ds doc-volume-ds-1 ")
-        string(REGEX REPLACE "^\\.ds doc-volume-ds-1 " "" volume "${volume}")
-        if(NOT status EQUAL 0 OR NOT page MATCHES "\n\\.TH \"ABSVAL\" \"1\" " OR NOT volume)
-            message(FATAL_ERROR "mandoc -T man could not write the page of ${lang} as man(7) (${status}), "
-                "or po/absval.1.${lang}.add names no volume (.ds doc-volume-ds-1)")
+        absval_language(${lang} SOURCE ${PROJECT_SOURCE_DIR} VOLUME volume)
+        if(NOT status EQUAL 0 OR NOT page MATCHES "\n\\.TH \"ABSVAL\" \"1\" ")
+            message(FATAL_ERROR "mandoc -T man could not write the page of ${lang} as man(7) (${status})")
         endif()
         absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%Y-%m-%d" iso_date)
         string(REGEX REPLACE "\n\\.TH [^\n]*" "\n.TH \"ABSVAL\" \"1\" \"${iso_date}\" \"absval ${PROJECT_VERSION}\" \"${volume}\""
@@ -196,6 +186,51 @@ function(absval_underline_titles text out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Writes <output>, the English README <input> naming the translated texts,
+# each language's README and manual, in place of @ABSVAL_TRANSLATIONS@: a
+# new language changes the English text and no translation of it.  The
+# paragraph that names them is filled again to 72 columns.
+function(absval_readme_naming_translations input output)
+    set(sentences "")
+    foreach(lang IN LISTS absval_languages)
+        absval_language(${lang} SOURCE ${PROJECT_SOURCE_DIR} NAME name README readme)
+        string(APPEND sentences " ${readme} and absval.${lang}.txt are this README and the manual in ${name}.")
+    endforeach()
+    file(READ ${input} text)
+    string(FIND "${text}" " @ABSVAL_TRANSLATIONS@" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${input} names no translations (@ABSVAL_TRANSLATIONS@)")
+    endif()
+    string(SUBSTRING "${text}" 0 ${at} before)
+    string(FIND "${before}" "\n\n" start REVERSE)
+    math(EXPR start "${start} + 2")
+    string(SUBSTRING "${text}" 0 ${start} before)
+    string(SUBSTRING "${text}" ${start} -1 after)
+    string(FIND "${after}" "\n\n" end)
+    string(SUBSTRING "${after}" 0 ${end} paragraph)
+    string(SUBSTRING "${after}" ${end} -1 after)
+    string(REPLACE " @ABSVAL_TRANSLATIONS@" "${sentences}" paragraph "${paragraph}")
+    absval_lines("${paragraph}" words)
+    list(JOIN words " " paragraph)
+    string(REGEX MATCHALL "[^ ]+" words "${paragraph}")
+    set(lines)
+    set(line "")
+    foreach(word IN LISTS words)
+        absval_characters("${line} ${word}" length)
+        if(line STREQUAL "")
+            set(line "${word}")
+        elseif(length GREATER 72)
+            list(APPEND lines "${line}")
+            set(line "${word}")
+        else()
+            string(APPEND line " ${word}")
+        endif()
+    endforeach()
+    list(APPEND lines "${line}")
+    absval_join_lines("${lines}" paragraph)
+    file(WRITE ${output} "${before}${paragraph}${after}")
+endfunction()
+
 if(WIN32)
     # The README for Windows users: the dialogue shown as the README
     # shows it, as a Command Prompt in the installer's folder shows it; the
@@ -232,7 +267,12 @@ if(WIN32)
             set(page ${absval_manual_mdoc_${lang}})
             set(device utf8)
         endif()
-        configure_file(${from}/README-windows.txt.in windows/${readme} @ONLY)
+        set(source ${from}/README-windows.txt.in)
+        if(lang STREQUAL "en")
+            absval_readme_naming_translations(${source} ${CMAKE_CURRENT_BINARY_DIR}/windows/README-windows.txt.in)
+            set(source ${CMAKE_CURRENT_BINARY_DIR}/windows/README-windows.txt.in)
+        endif()
+        configure_file(${source} windows/${readme} @ONLY)
         # Its titles' underlines as long as the titles, once the version is
         # in them.
         file(READ ${CMAKE_CURRENT_BINARY_DIR}/windows/${readme} text)
@@ -256,10 +296,12 @@ if(WIN32)
             absval_document(README.txt ${CMAKE_CURRENT_BINARY_DIR}/windows/${readme} CRLF)
         endif()
     endforeach()
-    # The Windows name of the Dutch README.
-    if("nl" IN_LIST absval_languages)
-        absval_document(LEESMIJ.txt ${CMAKE_CURRENT_BINARY_DIR}/windows/README.nl.txt CRLF)
-    endif()
+    # Each translated README under the Windows name that its language
+    # declares.
+    foreach(lang IN LISTS absval_languages)
+        absval_language(${lang} SOURCE ${PROJECT_SOURCE_DIR} README readme)
+        absval_document(${readme} ${CMAKE_CURRENT_BINARY_DIR}/windows/README.${lang}.txt CRLF)
+    endforeach()
     absval_document(CHANGELOG.txt ${PROJECT_SOURCE_DIR}/CHANGELOG.md CRLF)
     absval_document(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE CRLF)
     get_property(absval_documents GLOBAL PROPERTY absval_documents)

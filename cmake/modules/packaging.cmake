@@ -171,7 +171,20 @@ absval_fact(packages LIST ${ABSVAL_TARGET_PACKAGES})
 # that the fact names names once it is made.
 absval_fact(downloads LIST ${downloads})
 absval_fact(c_library_source_named_in "${absval_c_library_source_stamp}")
-absval_fact(languages LIST ${absval_languages})
+# The languages of po/po4a.cfg, which the packages hold translations of
+# (a build without po4a makes none, and its packages' checks fail), and
+# what each declares beside its translation, in the same order: the
+# locale whose man shows its page and its Windows README's name.
+set(locales)
+set(readmes)
+foreach(lang IN LISTS absval_declared_languages)
+    absval_language(${lang} SOURCE ${PROJECT_SOURCE_DIR} LOCALE locale README readme)
+    list(APPEND locales ${locale})
+    list(APPEND readmes ${readme})
+endforeach()
+absval_fact(languages LIST ${absval_declared_languages})
+absval_fact(language_locales LIST ${locales})
+absval_fact(language_readmes LIST ${readmes})
 # The tests that run the installed program of a package's check, which
 # the check counts before they run, and how the suite runs the target's
 # program.

@@ -316,6 +316,26 @@ windows_text_marked() {
     return 1
 }
 
+# Prints the translation, in po/LANG.po of the source tree whose facts
+# were read last, of the English text TEXT, or where no message is TEXT,
+# of the one message that holds it: its lines joined, as gettext's msgexec
+# gives it.  What a check expects of a translated text comes from there.
+# Fails where no one message is found.
+#   translation LANG TEXT
+# shellcheck disable=SC2016,SC2154 # msgexec's command's own words; the facts' source_dir
+translation() {
+    local po=$source_dir/po/$1.po text count
+    [ -s "$po" ] || fail "no translation $po"
+    text=$(LC_ALL=C.UTF-8 msgexec -i "$po" bash -c '[ "$MSGEXEC_MSGID" != "$0" ] || cat' "$2")
+    if [ -z "$text" ]; then
+        count=$(LC_ALL=C.UTF-8 msgexec -i "$po" bash -c '[[ $MSGEXEC_MSGID != *"$0"* ]] || echo' "$2" | wc -l)
+        [ "$count" = 1 ] || fail "$count messages of $po hold \"$2\", not one"
+        text=$(LC_ALL=C.UTF-8 msgexec -i "$po" bash -c '[[ $MSGEXEC_MSGID != *"$0"* ]] || cat' "$2")
+    fi
+    [ -n "$text" ] || fail "$po does not translate \"$2\""
+    printf '%s\n' "$text"
+}
+
 # Makes FILE, a gzipped tarball of a clean root of this machine's Debian
 # release: its minimal base, as piuparts takes it, made with mmdebstrap
 # from the archive that apt installs from here (debian_archive).

@@ -41,7 +41,7 @@ if grep -E "^(depend|makedepend|checkdepend|optdepend) = " "$scratch/info"; then
 fi
 
 echo "== the members: modes, owners, paths"
-archive_holds "$package" <<'LIST'
+LC_ALL=C sort -k 3 <<LIST | archive_holds "$package"
 -rw-r--r-- root/root .BUILDINFO
 -rw-r--r-- root/root .MTREE
 -rw-r--r-- root/root .PKGINFO
@@ -60,9 +60,11 @@ drwxr-xr-x root/root usr/share/licenses/absval/
 drwxr-xr-x root/root usr/share/man/
 drwxr-xr-x root/root usr/share/man/man1/
 -rw-r--r-- root/root usr/share/man/man1/absval.1.gz
-drwxr-xr-x root/root usr/share/man/nl/
-drwxr-xr-x root/root usr/share/man/nl/man1/
--rw-r--r-- root/root usr/share/man/nl/man1/absval.1.gz
+$(for lang in "${languages[@]}"; do
+    echo "drwxr-xr-x root/root usr/share/man/$lang/"
+    echo "drwxr-xr-x root/root usr/share/man/$lang/man1/"
+    echo "-rw-r--r-- root/root usr/share/man/$lang/man1/absval.1.gz"
+done)
 LIST
 tar -tvf "$package" --full-time | awk '{ print $4, $5 }' | sort -u > "$scratch/times"
 [ "$(cat "$scratch/times")" = "$(date -u -d "@$epoch" '+%F %T')" ] ||

@@ -21,13 +21,13 @@ echo "$deb: $arch"
 echo "== the install rules: the GNU layout, without Debian's own files"
 cmake --install "$build" --prefix "$scratch/install"
 (cd "$scratch/install" && find . -type f | sort) > "$scratch/installed"
-diff -u - "$scratch/installed" <<'LIST' || fail "cmake --install puts in other files"
+sort <<LIST | diff -u - "$scratch/installed" || fail "cmake --install puts in other files"
 ./bin/absval
 ./share/doc/absval/CHANGELOG.md
 ./share/doc/absval/README.md
 ./share/licenses/absval/LICENSE
 ./share/man/man1/absval.1
-./share/man/nl/man1/absval.1
+$(for lang in "${languages[@]}"; do echo "./share/man/$lang/man1/absval.1"; done)
 LIST
 
 echo "== the checksum"
@@ -42,7 +42,7 @@ for field in "Package: absval" "Version: $version" "Architecture: $arch" \
 done
 
 echo "== the contents: owners, modes, paths"
-archive_holds "$deb" <<'LIST'
+LC_ALL=C sort -k 3 <<LIST | archive_holds "$deb"
 drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/absval
@@ -56,28 +56,35 @@ drwxr-xr-x root/root ./usr/share/doc/absval/
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/absval.1.gz
-drwxr-xr-x root/root ./usr/share/man/nl/
-drwxr-xr-x root/root ./usr/share/man/nl/man1/
--rw-r--r-- root/root ./usr/share/man/nl/man1/absval.1.gz
+$(for lang in "${languages[@]}"; do
+    echo "drwxr-xr-x root/root ./usr/share/man/$lang/"
+    echo "drwxr-xr-x root/root ./usr/share/man/$lang/man1/"
+    echo "-rw-r--r-- root/root ./usr/share/man/$lang/man1/absval.1.gz"
+done)
 LIST
 installed_folder "$installed" "$tests"
 dpkg-deb --raw-extract "$deb" "$installed/root"
 (cd "$installed/root" && md5sum --quiet -c DEBIAN/md5sums)
 grep -qx "License: MIT" "$installed/root/usr/share/doc/absval/copyright" || fail "the copyright file names no MIT License"
 
-echo "== the manual pages, in English and in Dutch"
-for manual in man1 nl/man1; do
+echo "== the manual pages, in English and in each language"
+for manual in man1 "${languages[@]/%//man1}"; do
     manual=$installed/root/usr/share/man/$manual/absval.1.gz
     MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man --warnings -l "$manual" > "$scratch/manual" 2> "$scratch/man-warnings"
     test ! -s "$scratch/man-warnings" || fail "$manual renders with warnings: $(cat "$scratch/man-warnings")"
     grep -q "^absval $version  " "$scratch/manual" || fail "$manual does not name version $version"
 done
-# man finds the Dutch page where a Dutch speaker's locale asks for it (in
-# the directories of MANPATH: man -M looks for no translation).
-LANG=nl_NL.UTF-8 LC_ALL=nl_NL.UTF-8 MAN_DISABLE_SECCOMP=1 MANWIDTH=80 MANPATH=$installed/root/usr/share/man \
-    man absval > "$scratch/dutch" 2> "$scratch/man-dutch.log" ||
-    fail "man absval in a Dutch locale failed: $(cat "$scratch/man-dutch.log")"
-grep -qx "NAAM" "$scratch/dutch" || fail "man absval in a Dutch locale does not show the Dutch page"
+# man finds a language's page where its speaker's locale asks for it (in
+# the directories of MANPATH: man -M looks for no translation): the
+# locale that the language declares, its NAME as po/LANG.po translates it.
+for i in "${!languages[@]}"; do
+    locale=${language_locales[i]} name=$(translation "${languages[i]}" NAME)
+    LANG=$locale LC_ALL=$locale MAN_DISABLE_SECCOMP=1 MANWIDTH=80 MANPATH=$installed/root/usr/share/man \
+        man absval > "$scratch/translated" 2> "$scratch/man-translated.log" ||
+        fail "man absval in the locale $locale failed: $(cat "$scratch/man-translated.log")"
+    grep -qxF "$name" "$scratch/translated" ||
+        fail "man absval in the locale $locale does not show the page of ${languages[i]}"
+done
 LANG=C.UTF-8 LC_ALL=C.UTF-8 MAN_DISABLE_SECCOMP=1 MANPATH=$installed/root/usr/share/man man absval > "$scratch/english"
 grep -qx "NAME" "$scratch/english" || fail "man absval in another locale does not show the English page"
 

@@ -61,14 +61,14 @@ grep -qP "^INSTALLDIR\t(ProgramFiles64Folder|ProgramFilesFolder)\tabsval$" "$scr
 if [ "$msi_platform" = x64 ]; then program_files=ProgramFiles64Folder; else program_files=ProgramFilesFolder; fi
 grep -qP "^INSTALLDIR\t$program_files\t" "$scratch/directories" || fail "INSTALLDIR is not in $program_files"
 msiinfo export "$msi" File | tr -d '\r' | awk -F '\t' 'NR > 3 { print $3 }' | LC_ALL=C sort > "$scratch/files"
-diff -u - "$scratch/files" <<'LIST' || fail "the installer holds other files"
-LEESMIJ.txt
+# Each language's README, by the name it declares, and manual.
+LC_ALL=C sort <<LIST | diff -u - "$scratch/files" || fail "the installer holds other files"
 LICENSE.txt
 README.txt
 THIRD-PARTY-NOTICES.txt
 absval.exe
-absval.nl.txt
 absval.txt
+$(for i in "${!languages[@]}"; do echo "${language_readmes[i]}"; echo "absval.${languages[i]}.txt"; done)
 LIST
 msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F '\t' 'NR > 3 { print $2, $3, $5 }' > "$scratch/shortcuts"
 [ "$(cat "$scratch/shortcuts")" = "ProgramMenuFolder $product [INSTALLDIR]absval.exe" ] ||

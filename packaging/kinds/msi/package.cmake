@@ -32,16 +32,16 @@ else()
     set(ABSVAL_MSI_WIN64 no)
     set(CPACK_ABSVAL_MSI_TEMPLATE "Intel;1033")
 endif()
-# The translated texts, where the build has them.
+# The translated texts, where the build has them: each language's manual
+# and its README, under the name that the language declares.
 set(ABSVAL_MSI_TRANSLATIONS "")
 foreach(lang IN LISTS absval_languages)
-    string(APPEND ABSVAL_MSI_TRANSLATIONS
-        "            <File Id=\"absval.${lang}.txt\" Name=\"absval.${lang}.txt\" Source=\"absval.${lang}.txt\"/>\n")
+    absval_language(${lang} SOURCE ${PROJECT_SOURCE_DIR} README readme)
+    foreach(file absval.${lang}.txt ${readme})
+        string(APPEND ABSVAL_MSI_TRANSLATIONS
+            "            <File Id=\"${file}\" Name=\"${file}\" Source=\"${file}\"/>\n")
+    endforeach()
 endforeach()
-if("nl" IN_LIST absval_languages)
-    string(APPEND ABSVAL_MSI_TRANSLATIONS
-        "            <File Id=\"LEESMIJ.txt\" Name=\"LEESMIJ.txt\" Source=\"LEESMIJ.txt\"/>\n")
-endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/absval.wxs.in absval.wxs @ONLY)
 find_program(WIXL wixl)
 find_program(MSIBUILD msibuild)

@@ -42,7 +42,7 @@ if grep -v '^rpmlib(' "$scratch/requires"; then fail "the static program require
 echo "== the files: paths, modes, owners; documentation and license"
 rpm -qlp --dump "$package" > "$scratch/dump" 2>> "$scratch/rpm.log"
 awk '{ print $1, $5, $6, $7 }' "$scratch/dump" > "$scratch/files"
-diff -u - "$scratch/files" <<'LIST' || fail "the package holds other files"
+LC_ALL=C sort <<LIST | diff -u - "$scratch/files" || fail "the package holds other files"
 /usr/bin/absval 0100755 root root
 /usr/share/doc/absval 040755 root root
 /usr/share/doc/absval/CHANGELOG.md 0100644 root root
@@ -51,23 +51,23 @@ diff -u - "$scratch/files" <<'LIST' || fail "the package holds other files"
 /usr/share/licenses/absval/LICENSE 0100644 root root
 /usr/share/licenses/absval/THIRD-PARTY-NOTICES 0100644 root root
 /usr/share/man/man1/absval.1.gz 0100644 root root
-/usr/share/man/nl/man1/absval.1.gz 0100644 root root
+$(for lang in "${languages[@]}"; do echo "/usr/share/man/$lang/man1/absval.1.gz 0100644 root root"; done)
 LIST
 while read -r path _ mtime _; do
     [ "$mtime" -le "$epoch" ] || fail "$path is dated $mtime, after the build's $epoch"
 done < "$scratch/dump"
 rpm -qdp "$package" > "$scratch/docs" 2>> "$scratch/rpm.log"
 rpm -qLp "$package" > "$scratch/licenses" 2>> "$scratch/rpm.log"
-diff -u - "$scratch/docs" <<'LIST' || fail "other documentation"
+LC_ALL=C sort <<LIST | diff -u - "$scratch/docs" || fail "other documentation"
 /usr/share/doc/absval/CHANGELOG.md
 /usr/share/doc/absval/README.md
 /usr/share/man/man1/absval.1.gz
-/usr/share/man/nl/man1/absval.1.gz
+$(for lang in "${languages[@]}"; do echo "/usr/share/man/$lang/man1/absval.1.gz"; done)
 LIST
 # A translation is of its language, which %_install_langs may leave out.
 rpm -qp --qf '[%{FILELANGS} %{FILENAMES}\n]' "$package" 2>> "$scratch/rpm.log" | awk 'NF == 2' > "$scratch/langs"
-diff -u - "$scratch/langs" <<'LIST' || fail "the files of a language are not marked %lang"
-nl /usr/share/man/nl/man1/absval.1.gz
+LC_ALL=C sort -k 2 <<LIST | diff -u - "$scratch/langs" || fail "the files of a language are not marked %lang"
+$(for lang in "${languages[@]}"; do echo "$lang /usr/share/man/$lang/man1/absval.1.gz"; done)
 LIST
 diff -u - "$scratch/licenses" <<'LIST' || fail "the license files are not marked %license"
 /usr/share/licenses/absval/LICENSE

@@ -28,7 +28,7 @@ echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.tar.gz.sha256")
 
 echo "== the members: owners, modes, paths"
-archive_holds "$tarball" <<LIST
+LC_ALL=C sort -k 3 <<LIST | archive_holds "$tarball"
 drwxr-xr-x 0/0 $name/
 -rw-r--r-- 0/0 $name/CHANGELOG.md
 -rw-r--r-- 0/0 $name/LICENSE
@@ -36,8 +36,7 @@ drwxr-xr-x 0/0 $name/
 -rw-r--r-- 0/0 $name/THIRD-PARTY-NOTICES
 -rwxr-xr-x 0/0 $name/absval
 -rw-r--r-- 0/0 $name/absval.1
-drwxr-xr-x 0/0 $name/nl/
--rw-r--r-- 0/0 $name/nl/absval.1
+$(for lang in "${languages[@]}"; do echo "drwxr-xr-x 0/0 $name/$lang/"; echo "-rw-r--r-- 0/0 $name/$lang/absval.1"; done)
 LIST
 tar -xzf "$tarball" -C "$scratch"
 program=$scratch/$name/absval

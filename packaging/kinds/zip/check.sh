@@ -23,22 +23,24 @@ echo "== the checksum"
 (cd "$packages_in" && sha256sum -c "$name.sha256")
 
 echo "== the members, in this order, in one folder"
-archive_holds "$zip" <<LIST
+# Each language's README, by the name it declares, and manual.
+translated_manuals=()
+for lang in "${languages[@]}"; do translated_manuals+=("absval.$lang.txt"); done
+LC_ALL=C sort <<LIST | archive_holds "$zip"
 $top/
 $top/CHANGELOG.txt
-$top/LEESMIJ.txt
 $top/LICENSE.txt
 $top/README.txt
 $top/THIRD-PARTY-NOTICES.txt
 $top/absval.exe
-$top/absval.nl.txt
 $top/absval.txt
+$(for text in "${language_readmes[@]}" "${translated_manuals[@]}"; do echo "$top/$text"; done)
 LIST
 unzip -q "$zip" -d "$scratch/unpacked"
 ln -s "$scratch/unpacked/$top" "$scratch/zip"
 
 echo "== text files with CR LF line ends"
-for text in CHANGELOG.txt LEESMIJ.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.nl.txt absval.txt; do
+for text in CHANGELOG.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt absval.txt "${language_readmes[@]}" "${translated_manuals[@]}"; do
     file=$scratch/zip/$text
     lines=$(wc -l < "$file")
     crlf=$(grep -c $'\r$' "$file") || fail "$text has no CR LF line end"
@@ -52,7 +54,7 @@ done
 grep -q "^MIT License" "$scratch/zip/LICENSE.txt" || fail "LICENSE.txt is not the MIT License"
 # The manuals, texts for Windows, break no word at a line end: a line may
 # end in a hyphen only where the page's own word has it ("floating-point").
-for text in absval.txt absval.nl.txt; do
+for text in absval.txt "${translated_manuals[@]}"; do
     tr -d '\r' < "$scratch/zip/$text" |
         awk 'broken != "" { split($1, next_word, /[^[:alnum:]-]/); print broken next_word[1] }
              { broken = ""; if (match($0, /[[:alpha:]]+-$/)) broken = substr($0, RSTART) }' > "$scratch/broken"
@@ -60,15 +62,21 @@ for text in absval.txt absval.nl.txt; do
         grep -qF -- "$word" "$build/$text.mdoc" || fail "$text breaks a word at a line end: $word"
     done < "$scratch/broken"
 done
-# The READMEs are for Windows users, in English and in Dutch: the
-# version, the dialogue at the prompt of the installer's folder, how to
-# start and check it, that a double-clicked window closes at once where
-# no number is read; each of the English titles, underlined to its length
-# in characters, in any locale; nothing of building or of Linux packages.
+# The READMEs are for Windows users, in English and in each language, as
+# po/LANG.po translates the English: the version, the dialogue at the
+# prompt of the installer's folder, how to start and check it, that a
+# double-clicked window closes at once where no number is read; each of
+# the English titles, underlined to its length in characters, in any
+# locale; nothing of building or of Linux packages.
 prompt="C:\\$windows_folder\\absval>"
+readmes=("README.txt:absval $version for Windows:the window closes before the result can be")
+for i in "${!languages[@]}"; do
+    title=$(translation "${languages[i]}" "absval @PROJECT_VERSION@ for Windows" | sed -n 1p)
+    closes=$(translation "${languages[i]}" "the window closes before the result can be" | tr -s ' ')
+    readmes+=("${language_readmes[i]}:${title//@PROJECT_VERSION@/$version}:$closes")
+done
 titles=$(grep -cE '^(=+|-+)$' "$source_dir/doc/README-windows.txt.in")
-for readme in "README.txt:absval $version for Windows:the window closes before the result can be" \
-              "LEESMIJ.txt:absval $version voor Windows:sluit het venster voordat het"; do
+for readme in "${readmes[@]}"; do
     IFS=: read -r text title closes <<< "$readme"
     first=$(tr -d '\r' < "$scratch/zip/$text" | sed -n 1p)
     [ "$first" = "$title" ] || fail "$text's title is \"$first\", not \"$title\""
@@ -94,10 +102,20 @@ for readme in "README.txt:absval $version for Windows:the window closes before t
     fi
 done
 # The manual as plain text for Windows: its sections, in English and in
-# Dutch, no troff, no overstriking, nothing of a Unix manual (its header,
-# a shell's prompt, the pages of SEE ALSO), and a Command Prompt's example.
-for manual in "absval.txt:NAME:SYNOPSIS:DESCRIPTION:EXIT STATUS:EXAMPLES" \
-              "absval.nl.txt:NAAM:SAMENVATTING:BESCHRIJVING:AFSLUITSTATUS:VOORBEELDEN"; do
+# each language, as po/LANG.po translates them, no troff, no overstriking,
+# nothing of a Unix manual (its header, a shell's prompt, the pages of SEE
+# ALSO), and a Command Prompt's example; a translation's description in
+# UTF-8, as po/LANG.po has it.
+manuals=("absval.txt:NAME:SYNOPSIS:DESCRIPTION:EXIT STATUS:EXAMPLES")
+IFS=: read -ra english <<< "${manuals[0]#*:}"
+for lang in "${languages[@]}"; do
+    manual=absval.$lang.txt
+    for section in "${english[@]}"; do manual+=:$(translation "$lang" "$section"); done
+    manuals+=("$manual")
+    description=$(translation "$lang" "show a real number and its absolute value")
+    grep -qF -- "$description" "$scratch/zip/absval.$lang.txt" || fail "absval.$lang.txt has no \"$description\" in UTF-8"
+done
+for manual in "${manuals[@]}"; do
     text=${manual%%:*}
     IFS=: read -ra sections <<< "${manual#*:}"
     for section in "${sections[@]}"; do
@@ -111,7 +129,6 @@ for manual in "absval.txt:NAME:SYNOPSIS:DESCRIPTION:EXIT STATUS:EXAMPLES" \
     fi
     grep -qF "$prompt echo 16777217| absval.exe" "$scratch/zip/$text" || fail "$text has no Command Prompt example"
 done
-grep -qF "reëel" "$scratch/zip/absval.nl.txt" || fail "absval.nl.txt is not UTF-8 Dutch"
 
 echo "== the notices of what the exe holds"
 "$lib/notices.sh" map="$build/absval.map" notices="$scratch/zip/THIRD-PARTY-NOTICES.txt"
