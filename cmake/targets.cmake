@@ -49,6 +49,7 @@
 #                 own, and checked again so (one)
 include(${CMAKE_CURRENT_LIST_DIR}/modules/target-facts.cmake)
 absval_read_package_kinds(${CMAKE_CURRENT_LIST_DIR}/../packaging/kinds)
+absval_read_channels(${CMAKE_CURRENT_LIST_DIR}/../packaging/channels)
 
 set(libc_only c_library_only "^(libc\\.so\\.[0-9]+|ld-linux-[a-z0-9_-]+\\.so\\.[0-9]+)$")
 set(no_library nothing "^$")

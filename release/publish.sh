@@ -7,19 +7,15 @@
 # the source tarball of the build of FACTS, each with its .sha256 (one
 # that two builds make, the C library's source, must be the same), COUNT
 # of them, and SHA256SUMS over all of them, checked there as a user checks
-# a download; nothing else that a generator leaves beside them.  Beside
-# them, the manifests that winget-pkgs and a Scoop bucket take, made from
-# the Windows installers and zips (packaging/channels/winget/manifests.py,
-# packaging/channels/scoop/manifest.py), and the license that they name,
-# LICENSE.txt.  At the top of the
-# folder, published at URL, which every release updates: the newest
-# Scoop manifest, scoop/absval.json, where Scoop finds the next; the apt
-# repository of the .deb packages (packaging/channels/apt/repository.sh) and the
-# RPM repository of the RPMs (packaging/channels/dnf/repository.sh), with their
-# sources and key, and with the packages of the releases before, from the
-# folder PREVIOUS, the last release's as published, where given, which
-# must be whole (previous-release.py).  The build in FACTS gives the
-# release's time.
+# a download; and the license, LICENSE.txt.  Then each channel that
+# CHANNELS names (release/CMakeLists.txt writes it from
+# packaging/channels/*/channel.cmake) adds its part with its publish.sh,
+# given the builds of the kinds it is made of: the apt and RPM
+# repositories at the top of the folder, with their sources and key, and
+# with the packages of the releases before, from the folder PREVIOUS, the
+# last release's as published, where given, which must be whole
+# (previous-release.py); the manifests of winget and Scoop.  The build in
+# FACTS gives the release's version and time.
 #
 # Without KEY it leaves them unsigned, as the release checks make them
 # (release.artifacts).  With KEY, an OpenPGP key of gpg's, it publishes:
@@ -27,22 +23,20 @@
 #     and a timestamp authority (TIMESTAMP_URL, or TIMESTAMP_CERT and
 #     TIMESTAMP_KEY), cpack makes each Windows build's packages again, its
 #     absval.exe and installer signed (cmake/scripts/cpack-authenticode.cmake);
-#   - the repositories' indexes and the RPMs are signed with KEY, and
-#     SHA256SUMS (SHA256SUMS.asc);
+#   - the channels sign with KEY what they sign (the repositories' indexes,
+#     the RPMs), and SHA256SUMS is signed (SHA256SUMS.asc);
 # and then checks the folder as its users meet it: every signature, with
 # the key's public part beside the release, and the Authenticode ones with
 # the certificate authorities of CODE_CA; each signed download, its
 # signatures set aside, is the proved one (signatures-aside.py); and,
 # given the next version's builds in NEXT, as the target publish always
-# gives them, the repositories, served on 127.0.0.1, install, upgrade to
-# them and refuse what is changed, as packaging/channels/apt/check.sh (in a copy of
-# BASE, a clean Debian root) and packaging/channels/dnf/check.sh try them (with the
-# test binary TESTS), and the
-# manifests, as packaging/channels/winget/check.sh and packaging/channels/scoop/check.sh
-# try them.  The
-# rehearsal's publication of the next version, which has no version after
-# it, has its repositories tried by the upload of it instead
-# (publication.sh).
+# gives them, each channel's check.sh tries it as its users meet it: the
+# repositories, served on 127.0.0.1, install, upgrade to the next version
+# and refuse what is changed (in a copy of BASE, a clean Debian root,
+# with the test binary TESTS); the manifests hold to their formats and
+# install under Wine.  The rehearsal's publication of the next version,
+# which has no version after it, has its repositories tried by the
+# upload of it instead (publication.sh).
 # It makes the folder aside, in a new folder beside ARTIFACTS, and puts
 # it in place at its end, with the mark .absval-publication that lists
 # every file it wrote.  A folder ARTIFACTS that is there already is
@@ -51,17 +45,22 @@
 # and so are an ARTIFACTS inside PREVIOUS or holding it.  One publication
 # at a time writes beside ARTIFACTS: ARTIFACTS.lock, which flock holds,
 # names the one that runs.  Every path it is given is made absolute.
-#   publish.sh build=DIR... artifacts=DIR count=N url=URL facts=DIR
+#   publish.sh build=DIR... artifacts=DIR count=N url=URL facts=DIR channels=FILE
 #              [key=KEY [next=DIR tests=TEST_BINARY base=FILE] [previous=DIR]
 #               [code_cert=PEM code_key=PEM code_ca=PEM
 #                (timestamp_url=URL | timestamp_cert=PEM timestamp_key=PEM)]]
 # shellcheck source=../packaging/lib/common.sh
 source "$(dirname "$0")/../packaging/lib/common.sh"
-build=() artifacts='' count='' key='' url='' facts='' previous='' next='' tests='' base=''
+# shellcheck disable=SC2034 # base, which channel_words reads by its name
+build=() artifacts='' count='' key='' url='' facts='' channels='' previous='' next='' tests='' base=''
 code_cert='' code_key='' code_ca='' timestamp_url='' timestamp_cert='' timestamp_key=''
 named_values "$@"
-required build artifacts count url facts
+required build artifacts count url facts channels
 [ -z "$next" ] || required key tests base
+[ -s "$channels" ] || fail "no channels in $channels"
+# shellcheck source=/dev/null
+source "$channels"
+[ ${#channels[@]} -gt 0 ] || fail "$channels names no channel"
 mark=.absval-publication
 
 # Makes each path among the words absolute, so that no later step reads
@@ -189,35 +188,6 @@ gather_downloads() {
     done
 }
 
-# The apt and RPM repositories, with the packages of the releases before,
-# which they keep; the downloads are then the signed RPMs, which the sums
-# are of.
-make_repositories() {
-    local debs rpms file name
-    if [ -n "$previous" ]; then
-        echo "== the last release's packages"
-        "$here/previous-release.py" "$previous" "$work"
-    fi
-    echo "== the apt repository"
-    debs=("$release_dir"/absval_*.deb)
-    [ -e "${debs[0]}" ] || fail "no .deb among the artifacts"
-    "$packaging/channels/apt/repository.sh" dir="$work" url="$url" epoch="$epoch" key="$key" "${debs[@]/#/deb=}"
-    case $url in
-    *.invalid | *.invalid/*)
-        echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
-    esac
-    echo "== the RPM repository"
-    rpms=("$release_dir"/absval-*.rpm)
-    [ -e "${rpms[0]}" ] || fail "no RPM among the artifacts"
-    "$packaging/channels/dnf/repository.sh" dir="$work" url="$url" key="$key" "${rpms[@]/#/rpm=}"
-    [ -n "$key" ] || return 0
-    for file in "${rpms[@]}"; do
-        name=$(basename "$file")
-        cp "$work/rpm/$name" "$file"
-        (cd "$release_dir" && sha256sum "$name" > "$name.sha256")
-    done
-}
-
 # SHA256SUMS over every download, each checked first as a user checks it,
 # COUNT of them.
 write_sums() {
@@ -233,42 +203,6 @@ write_sums() {
     echo "== SHA256SUMS"
     cat "$release_dir/SHA256SUMS"
     (cd "$release_dir" && sha256sum -c --strict SHA256SUMS)
-}
-
-# The manifests of winget and Scoop, from the Windows builds' installers
-# and zips, as published; with the license that they name beside them.
-make_manifests() {
-    local msis=() zips=() dir system msi zip architecture
-    echo "== the manifests of winget and Scoop"
-    for dir in "${build[@]}"; do
-        build_fact "$dir" system system
-        [ "$system" = Windows ] || continue
-        windows_builds+=("build=$dir")
-        build_fact "$dir" package_msi msi
-        build_fact "$dir" package_zip zip
-        if [ -n "$msi" ]; then
-            build_fact "$dir" winget_architecture architecture
-            msis+=("msi=$architecture:$release_dir/$msi")
-        fi
-        if [ -n "$zip" ]; then
-            build_fact "$dir" scoop_architecture architecture
-            zips+=("zip=$architecture:$release_dir/$zip")
-        fi
-    done
-    [ ${#msis[@]} -gt 0 ] || fail "no Windows installer for winget"
-    [ ${#zips[@]} -gt 0 ] || fail "no Windows zip for Scoop"
-    cp "$source_dir/LICENSE" "$release_dir/LICENSE.txt"
-    "$packaging/channels/winget/manifests.py" out="$release_dir/winget" url="$url" version="$version" \
-        date="$(date -u -d "@$epoch" +%F)" vendor="$vendor" summary="$summary" summary_nl="$summary_nl" \
-        description="$description" changelog="$source_dir/CHANGELOG.md" license_url="$url/releases/$version/LICENSE.txt" \
-        "${msis[@]}"
-    mkdir "$release_dir/scoop"
-    "$packaging/channels/scoop/manifest.py" out="$release_dir/scoop/absval.json" url="$url" version="$version" \
-        summary="$summary" license_url="$url/releases/$version/LICENSE.txt" "${zips[@]}"
-    # The newest release's, at the top, where checkver finds the next.
-    mkdir -p "$work/scoop"
-    cp "$release_dir/scoop/absval.json" "$work/scoop/absval.json"
-    find "$release_dir/winget" "$release_dir/scoop" -type f | sort
 }
 
 # Every signature, checked as users check them, with the key's public
@@ -342,31 +276,73 @@ put_in_place() {
     [ -z "$old" ] || rm -rf "$old"
 }
 
-# The repositories, served on 127.0.0.1, and the manifests, as their
-# users meet them in ARTIFACTS, with the next version's builds to
-# upgrade to.
-try_channels() {
-    local deb_builds=() rpm_builds=() dir deb rpm apt dnf winget
-    echo "== the repositories, as users meet them"
+# Sets the array OUT to the words build=DIR of the builds that make a
+# kind of package that the channel NAME is made of.
+channel_builds() { # NAME OUT
+    local -n _builds=$2
+    local dir made kind
+    _builds=()
     for dir in "${build[@]}"; do
-        build_fact "$dir" package_deb deb
-        build_fact "$dir" package_rpm rpm
-        if [ -n "$deb" ]; then deb_builds+=("build=$dir"); fi
-        if [ -n "$rpm" ]; then rpm_builds+=("build=$dir"); fi
+        build_fact "$dir" packages made
+        for kind in ${channel_kinds[$1]}; do
+            if [[ " $made " == *" $kind "* ]]; then
+                _builds+=("build=$dir")
+                break
+            fi
+        done
     done
-    "$packaging/channels/apt/check.sh" published="$artifacts" key="$key" base="$base" next="$next" tests="$tests" \
-        "${deb_builds[@]}" > "$scratch/apt.log" 2>&1 &
-    apt=$!
-    "$packaging/channels/dnf/check.sh" published="$artifacts" key="$key" next="$next" tests="$tests" \
-        "${rpm_builds[@]}" > "$scratch/dnf.log" 2>&1 &
-    dnf=$!
-    "$packaging/channels/winget/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" \
-        "${windows_builds[@]}" > "$scratch/winget.log" 2>&1 &
-    winget=$!
-    "$packaging/channels/scoop/check.sh" published="$artifacts" url="$url" next="$next" tests="$tests" \
-        "${windows_builds[@]}" > "$scratch/scoop.log" 2>&1 &
-    wait_for_jobs "the published repositories and manifests do not pass their checks" "$apt:$scratch/apt.log" \
-        "$dnf:$scratch/dnf.log" "$winget:$scratch/winget.log" "$!:$scratch/scoop.log"
+    [ ${#_builds[@]} -gt 0 ] || fail "no build makes a package of the channel $1 (${channel_kinds[$1]})"
+}
+
+# Sets the array OUT to the words NAME=VALUE of this publication's words
+# that WORDS names.
+channel_words() { # OUT WORDS...
+    local -n _words=$1
+    local name
+    shift
+    _words=()
+    for name in "$@"; do
+        _words+=("$name=${!name}")
+    done
+}
+
+# Each channel's part of the folder, made by its publish.sh: the
+# repositories, with the packages of the releases before, which they
+# keep, and the manifests.
+publish_channels() {
+    local name builds words
+    if [ -n "$previous" ]; then
+        echo "== the last release's packages"
+        "$here/previous-release.py" "$previous" "$work"
+    fi
+    for name in "${channels[@]}"; do
+        echo "== $name"
+        channel_builds "$name" builds
+        # shellcheck disable=SC2086 # the channel's words, one a name
+        channel_words words ${channel_publish_words[$name]}
+        "$packaging/channels/$name/publish.sh" folder="$work" facts="$facts" "${words[@]}" "${builds[@]}"
+    done
+    case $url in
+    *.invalid | *.invalid/*)
+        echo "The repository's URL, $url, is a placeholder: ABSVAL_REPOSITORY_URL names where the release is published" ;;
+    esac
+}
+
+# Each channel as its users meet it in ARTIFACTS, tried by its check.sh,
+# all at once: the repositories, served on 127.0.0.1, and the manifests,
+# with the next version's builds to upgrade to.
+try_channels() {
+    local name builds words jobs=()
+    echo "== the channels, as users meet them"
+    for name in "${channels[@]}"; do
+        channel_builds "$name" builds
+        # shellcheck disable=SC2086 # the channel's words, one a name
+        channel_words words ${channel_check_words[$name]}
+        "$packaging/channels/$name/check.sh" published="$artifacts" next="$next" tests="$tests" "${words[@]}" \
+            "${builds[@]}" > "$scratch/$name.log" 2>&1 &
+        jobs+=("$!:$scratch/$name.log")
+    done
+    wait_for_jobs "the published channels do not pass their checks" "${jobs[@]}"
 }
 
 main() {
@@ -382,12 +358,11 @@ main() {
     fi
     claim_folder
     signed=$scratch/signed
-    windows_builds=()
     sign_windows_packages
     gather_downloads
-    make_repositories
+    cp "$source_dir/LICENSE" "$release_dir/LICENSE.txt"
+    publish_channels
     write_sums
-    make_manifests
     if [ -z "$key" ]; then
         put_in_place
         echo "The release is unsigned: publish signs it, with ABSVAL_SIGNING_KEY"

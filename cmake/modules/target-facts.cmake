@@ -5,6 +5,7 @@
 
 set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS DEBIAN_PACKAGES LAUNCHER_ENV FIXTURE HINT
     TIME_SCALE TEST_ARGS LEAVE_OUT IMPORTS FORBIDDEN_SYMBOLS PACKAGES ROLES)
+set(absval_channel_fields DESCRIPTION KINDS PUBLISH_WORDS CHECK_WORDS NEEDS DIR)
 set(absval_kind_fields DESCRIPTION GENERATOR ARCHIVE SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE UPGRADE_NEEDS PROGRAM DIR)
 
 # Stores the entry <name> of the <table> (target or kind): its name in
@@ -147,6 +148,78 @@ function(absval_read_package_kinds dir)
     endif()
     foreach(declaration IN LISTS declarations)
         include(${declaration})
+    endforeach()
+endfunction()
+
+# Records the channel of the folder that declares it,
+# packaging/channels/<name>/channel.cmake: a way that users take the
+# release's packages, which the publication makes and tries.
+#   DESCRIPTION    what it is
+#   KINDS          the kinds of package it is made of: its scripts are
+#                  given the builds that make any of them, build=DIR...
+#   PUBLISH_WORDS  what its publish.sh takes of the publication's words
+#                  beside folder=DIR (the release's folder being made),
+#                  facts=DIR (the release's own build) and the builds:
+#                  url (where it is published), key (the signing key)
+#   CHECK_WORDS    what its check.sh takes beside published=DIR (the
+#                  folder as users meet it), next=DIR (the next version's
+#                  builds), tests=TEST_BINARY and the builds: url, key,
+#                  base (a clean Debian root)
+#   NEEDS          what its check needs
+# Its folder holds publish.sh, which makes its part of the release's
+# folder, and check.sh, which tries it as its users do.
+function(absval_channel name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "KINDS;PUBLISH_WORDS;CHECK_WORDS;NEEDS")
+    if(arg_UNPARSED_ARGUMENTS OR NOT arg_DESCRIPTION OR NOT arg_KINDS)
+        message(FATAL_ERROR "channel ${name}: a DESCRIPTION and KINDS, and no other words (${arg_UNPARSED_ARGUMENTS})")
+    endif()
+    get_filename_component(folder ${CMAKE_CURRENT_LIST_DIR} NAME)
+    if(NOT folder STREQUAL name)
+        message(FATAL_ERROR "channel ${name} is declared in packaging/channels/${folder}, not packaging/channels/${name}")
+    endif()
+    get_property(kinds GLOBAL PROPERTY absval_kinds)
+    foreach(kind IN LISTS arg_KINDS)
+        if(NOT kind IN_LIST kinds)
+            message(FATAL_ERROR "channel ${name}: no package kind ${kind}; the kinds are ${kinds}")
+        endif()
+    endforeach()
+    foreach(word IN LISTS arg_PUBLISH_WORDS)
+        if(NOT word MATCHES "^(url|key)$")
+            message(FATAL_ERROR "channel ${name}: a PUBLISH_WORD is url or key, not ${word}")
+        endif()
+    endforeach()
+    foreach(word IN LISTS arg_CHECK_WORDS)
+        if(NOT word MATCHES "^(url|key|base)$")
+            message(FATAL_ERROR "channel ${name}: a CHECK_WORD is url, key or base, not ${word}")
+        endif()
+    endforeach()
+    foreach(file publish.sh check.sh)
+        if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${file})
+            message(FATAL_ERROR "channel ${name}: no ${file} in ${CMAKE_CURRENT_LIST_DIR}")
+        endif()
+    endforeach()
+    set(arg_DIR ${CMAKE_CURRENT_LIST_DIR})
+    absval_store_entry(channel ${name})
+endfunction()
+
+# Reads every channel: each folder of <dir> with a channel.cmake, in the
+# order of their names.
+function(absval_read_channels dir)
+    file(GLOB declarations ${dir}/*/channel.cmake)
+    if(NOT declarations)
+        message(FATAL_ERROR "no channel in ${dir}")
+    endif()
+    list(SORT declarations)
+    foreach(declaration IN LISTS declarations)
+        include(${declaration})
+    endforeach()
+endfunction()
+
+# Sets <prefix>_<FIELD> for each field of the channel <name>.
+function(absval_channel_facts name prefix)
+    foreach(field IN LISTS absval_channel_fields)
+        get_property(value GLOBAL PROPERTY absval_channel_${name}_${field})
+        set(${prefix}_${field} "${value}" PARENT_SCOPE)
     endforeach()
 endfunction()
 

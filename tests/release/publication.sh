@@ -15,14 +15,14 @@
 # the next, never an error, but in the one window that upload.sh names;
 # after the last file, the next.  The first release's folder stays whole
 # beside the second's, and the repositories hold both.
-#   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR next=DIR tests=TEST_BINARY base=FILE
+#   publication.sh artifacts=DIR build=DIR... count=N url=URL facts=DIR channels=FILE next=DIR tests=TEST_BINARY base=FILE
 # as publish.sh takes them.
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-artifacts='' build=() count='' url='' facts='' next='' tests='' base=''
+artifacts='' build=() count='' url='' facts='' channels='' next='' tests='' base=''
 named_values "$@"
-required artifacts build count url facts next tests base
-words=("${build[@]/#/build=}" count="$count" url="$url" require_all="$require_all")
+required artifacts build count url facts channels next tests base
+words=("${build[@]/#/build=}" count="$count" url="$url" channels="$channels" require_all="$require_all")
 
 gnupg_of_its_own "absval release rehearsal <rehearsal@localhost>"
 keys=$scratch/code-signing
@@ -75,7 +75,7 @@ for dir in "${build[@]}"; do
 done
 read_facts "$next/$target"
 second_version=$version
-"$release/publish.sh" artifacts="$scratch/second" "${next_words[@]}" count="$count" url="$url" \
+"$release/publish.sh" artifacts="$scratch/second" "${next_words[@]}" count="$count" url="$url" channels="$channels" \
     facts="$next/native" previous="$artifacts" key="$key" require_all="$require_all" > "$scratch/second.log" 2>&1 ||
     { cat "$scratch/second.log"; fail "the next version could not be published on top of $first_version"; }
 grep -F "is whole" "$scratch/second.log"

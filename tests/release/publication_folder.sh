@@ -8,13 +8,13 @@
 # every file as it was.  Given a relative folder, it publishes there, as
 # an absolute one; run again, it replaces its own folder.  The builds are
 # those of the release in BUILD_WORDS (release/CMakeLists.txt), unsigned.
-#   publication_folder.sh facts=DIR count=N url=URL build=DIR...
+#   publication_folder.sh facts=DIR count=N url=URL channels=FILE build=DIR...
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-facts='' count='' url='' build=()
+facts='' count='' url='' channels='' build=()
 named_values "$@"
-required facts count url build
-words=(facts="$facts" count="$count" url="$url" "${build[@]/#/build=}")
+required facts count url channels build
+words=(facts="$facts" count="$count" url="$url" channels="$channels" "${build[@]/#/build=}")
 site=$scratch/site
 mkdir -p "$site/previous/apt" "$site/foreign/sub" "$site/locked"
 echo "the maintainer's" > "$site/foreign/sub/notes.txt"
