@@ -242,6 +242,19 @@ function(absval_targets_of_role role out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Sets <out> to whether the next version's check upgrades a package of
+# the kind <name> from this version's, of a program that runs under
+# <emulator> (empty: as it is): its UPGRADE says always, or unemulated and
+# the program runs here as it is.
+function(absval_kind_upgraded name emulator out)
+    get_property(upgrade GLOBAL PROPERTY absval_kind_${name}_UPGRADE)
+    if(upgrade STREQUAL "always" OR (upgrade STREQUAL "unemulated" AND emulator STREQUAL ""))
+        set(${out} ON PARENT_SCOPE)
+    else()
+        set(${out} OFF PARENT_SCOPE)
+    endif()
+endfunction()
+
 # Sets <prefix>_<FIELD> for each field of the package kind <name>.
 function(absval_kind_facts name prefix)
     foreach(field IN LISTS absval_kind_fields)

@@ -222,24 +222,21 @@ wait_for_jobs() {
     [ -z "$failed" ] || fail "$message"
 }
 
-# Prints the build of the configure preset PRESET among the words
-# PRESET:DIR that name the release's builds (a check's built=).
-#   build_of PRESET PRESET:DIR...
+# Sets the variable OUT to the one of the builds DIR whose facts name the
+# target TARGET; fails where none does.
+#   build_of TARGET OUT DIR...
 build_of() {
-    local preset=$1 entry
-    shift
-    for entry in "$@"; do
-        if [ "${entry%%:*}" = "$preset" ]; then echo "${entry#*:}"; return; fi
+    local _target=$1 _dir _named
+    local -n _build_out=$2
+    shift 2
+    for _dir in "$@"; do
+        build_fact "$_dir" target _named
+        if [ "$_named" = "$_target" ]; then
+            _build_out=$_dir
+            return 0
+        fi
     done
-    fail "no release build is named for the preset $preset"
-}
-
-# Prints the configure presets of the pairs CONFIGURE_PRESET:PACKAGE_PRESET,
-# each once, in their order.
-#   configure_presets PAIR...
-configure_presets() {
-    local entry
-    for entry in "$@"; do echo "${entry%%:*}"; done | awk '!seen[$0]++'
+    fail "no build of the target $_target among $*"
 }
 
 # Fails unless ARCHIVE holds the members that standard input lists, in

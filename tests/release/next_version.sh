@@ -6,35 +6,39 @@
 # release is moved to the next version and committed a minute later, and
 # the presets make the new version's packages, in WORK/clone/build/<target>
 # (that a tree which was built before follows a new commit,
-# release.follows_commit shows).  The packages that the next version
-# upgrades, those of UPGRADE, are this version's own, made in the
-# release's builds (BUILT names the build of each configure preset's
-# target): it keeps them in WORK/previous, with their version in
+# release.follows_commit shows), for each target of the release's BUILDs.
+# The packages that the next version upgrades, those that each build's
+# facts name (upgrades), are this version's own, made in those builds:
+# it keeps them in WORK/previous, with their version in
 # WORK/previous/version.  The package checks of the new version's
 # packages, and each upgrade (upgrade.sh of the kind's folder), are
 # release checks of their own (tests/release/CMakeLists.txt) that this
 # one is the fixture of.
-#   next_version.sh source=DIR work=DIR dist_preset=PRESET upgrade=TARGET:KIND...
-#                   pair=CONFIGURE_PRESET:PACKAGE_PRESET... built=CONFIGURE_PRESET:DIR...
+#   next_version.sh source=DIR work=DIR dist_preset=PRESET build=DIR...
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-source='' work='' dist_preset='' upgrade=() pair=() built=()
+source='' work='' dist_preset='' build=()
 named_values "$@"
-required source work dist_preset upgrade pair built
+required source work dist_preset build
 unset SOURCE_DATE_EPOCH
 
 rm -rf "$work"
 mkdir -p "$work/previous"
 echo "== this version's packages, to upgrade from"
-for entry in "${upgrade[@]}"; do
-    target=${entry%%:*} kind=${entry#*:}
-    dir=$(build_of "$target" "${built[@]}")
-    read_facts "$dir"
-    file=package_$kind
-    [ -s "$dir/${!file}" ] || fail "the release's build has made no ${!file}"
-    cp "$dir/${!file}" "$work/previous/"
+targets=() upgraded=0
+for dir in "${build[@]}"; do
+    build_fact "$dir" target target
+    targets+=("$target")
+    build_fact "$dir" upgrades kinds
+    for kind in $kinds; do
+        build_fact "$dir" "package_$kind" file
+        [ -s "$dir/$file" ] || fail "the release's build $dir has made no $kind, ${file:-which its facts do not name}"
+        cp "$dir/$file" "$work/previous/"
+        upgraded=$((upgraded + 1))
+    done
 done
-old_version=$version
+[ "$upgraded" -gt 0 ] || fail "no build's facts name a package that the next version upgrades"
+build_fact "${build[0]}" version old_version
 echo "$old_version" > "$work/previous/version"
 ls "$work/previous"
 clone=$work/clone
@@ -64,17 +68,17 @@ GIT_AUTHOR_DATE="@$epoch" GIT_COMMITTER_DATE="@$epoch" \
 git show --stat --format=%s HEAD
 
 echo "== the packages of $next"
-"$here/preset_packages.sh" source="$clone" tree="$clone" "${pair[@]/#/pair=}" > "$work/next.log" 2>&1 ||
+"$here/preset_packages.sh" source="$clone" tree="$clone" "${targets[@]/#/target=}" > "$work/next.log" 2>&1 ||
     { cat "$work/next.log"; fail "the packages of $next could not be made"; }
-build=build/$dist_preset
+next_build=build/$dist_preset
 # And its source tarball, which its release publishes with the packages.
-cmake --build "$build" --target dist > "$work/next-dist.log" 2>&1 || { cat "$work/next-dist.log"; fail "no tarball of $next"; }
-[ -s "$build/absval-$next.tar.gz.sha256" ] || fail "the dist target made no absval-$next.tar.gz.sha256"
-read_facts "$build"
+cmake --build "$next_build" --target dist > "$work/next-dist.log" 2>&1 || { cat "$work/next-dist.log"; fail "no tarball of $next"; }
+[ -s "$next_build/absval-$next.tar.gz.sha256" ] || fail "the dist target made no absval-$next.tar.gz.sha256"
+read_facts "$next_build"
 [ "$version" = "$next" ] || fail "the build's facts say version $version, not $next"
 [ "$epoch" = "$(($(git log -1 --format=%ct)))" ] || fail "the package time stamps are not the new commit's"
 manual_date=$(LC_ALL=C date -u -d "@$epoch" "+%B %-d, %Y")
-grep -qx ".Dd $manual_date" "$build/absval.1" || fail "the manual page is not dated $manual_date"
-grep -qx ".Os absval $next" "$build/absval.1" || fail "the manual page does not name $next"
+grep -qx ".Dd $manual_date" "$next_build/absval.1" || fail "the manual page is not dated $manual_date"
+grep -qx ".Os absval $next" "$next_build/absval.1" || fail "the manual page does not name $next"
 
 echo "$next made: its package checks and upgrades from $old_version follow"

@@ -1,21 +1,21 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Makes the packages of a source tree as a developer does, with the
-# presets, in TREE_DIR/build/<configure preset>: each configure preset
-# configured and built once and then its package presets made, the
-# configure presets side by side; and the source tarball in the build of
+# presets, in TREE_DIR/build/<target>: each TARGET's configure preset
+# configured and built once, then its package presets made, one for each
+# kind that its build's facts name, the targets side by side; and the source tarball in the build of
 # DIST_PRESET, where given, and the tree is a git clone.  The source tree
 # is first copied to TREE_DIR, unless it is TREE_DIR itself: a clone of its
 # last commit with the files of its working tree (without its build
 # directory) in place of the commit's.  Each DEFINE (-DNAME=VALUE) is
 # given to every configure, as the release's code-signing settings are.
-#   preset_packages.sh source=DIR tree=DIR [dist_preset=PRESET] pair=CONFIGURE_PRESET:PACKAGE_PRESET...
+#   preset_packages.sh source=DIR tree=DIR [dist_preset=PRESET] target=NAME...
 #                      [define=-DNAME=VALUE...]
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-source='' tree='' dist_preset='' pair=() define=()
+source='' tree='' dist_preset='' target=() define=()
 named_values "$@"
-required source tree pair
+required source tree target
 
 if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; then
     rm -rf "$tree"
@@ -25,18 +25,18 @@ if [ "$(cd "$source" && pwd)" != "$(mkdir -p "$tree" && cd "$tree" && pwd)" ]; t
 fi
 cd "$tree"
 
-mapfile -t configures < <(configure_presets "${pair[@]}")
 jobs=()
-for configure in "${configures[@]}"; do
+for configure in "${target[@]}"; do
     log=$scratch/$configure.log
     (
         echo "== configure and build $configure"
         cmake --preset "$configure" "${define[@]}"
         cmake --build --preset "$configure"
-        for entry in "${pair[@]}"; do
-            [ "${entry%%:*}" = "$configure" ] || continue
-            echo "== package ${entry#*:}"
-            cpack --preset "${entry#*:}"
+        build_fact "build/$configure" packages kinds
+        [ -n "$kinds" ] || fail "the target $configure makes no package"
+        for kind in $kinds; do
+            echo "== package $configure-$kind"
+            cpack --preset "$configure-$kind"
         done
     ) > "$log" 2>&1 &
     jobs+=("$!:$log")

@@ -23,13 +23,12 @@
 # of the source are the tree's, as the tarball holds its files.  The
 # release's build is of the files of the working tree: where they are not
 # the last commit's, the packages differ, and it says so.
-#   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET pair=CONFIGURE_PRESET:PACKAGE_PRESET...
-#                   built=CONFIGURE_PRESET:DIR...
+#   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET build=DIR...
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-source='' work='' version='' dist_preset='' pair=() built=()
+source='' work='' version='' dist_preset='' build=()
 named_values "$@"
-required source work version dist_preset pair built
+required source work version dist_preset build
 tarball=absval-$version.tar.gz
 
 rm -rf "$work"
@@ -89,7 +88,9 @@ reprotest_against() {
 }
 
 echo "== the source tarball of a clone, $(date -u +%T)"
-release_tarball=$(build_of "$dist_preset" "${built[@]}")/$tarball
+dist_build=''
+build_of "$dist_preset" dist_build "${build[@]}"
+release_tarball=$dist_build/$tarball
 [ -s "$release_tarball" ] || fail "the release's build has made no $tarball"
 git clone -q "$source" "$work/clone"
 mkdir -p "$work/dist-control/source-root"
@@ -124,11 +125,11 @@ echo "== the packages of the unpacked tarball, $(date -u +%T)"
 # programs and downloads in build/<preset>.
 control=$work/control
 compared=()
-mapfile -t configures < <(configure_presets "${pair[@]}")
-for preset in "${configures[@]}"; do
-    dir=$(build_of "$preset" "${built[@]}")
-    read_facts "$dir"
-    downloads_of "$dir" > "$scratch/files"
+targets=()
+for dir in "${build[@]}"; do
+    build_fact "$dir" target preset
+    targets+=("$preset")
+    (read_facts "$dir"; downloads_of "$dir") > "$scratch/files"
     for file in "$dir"/absval "$dir"/absval.exe "$dir"/absval.wasm; do
         if [ -e "$file" ]; then echo "$file"; fi
     done >> "$scratch/files"
@@ -138,10 +139,10 @@ for preset in "${configures[@]}"; do
         compared+=("build/$preset/$(basename "$file")")
     done < "$scratch/files"
 done
-[ "${#compared[@]}" -gt "${#configures[@]}" ] || fail "the release's builds hold nothing to compare"
+[ "${#compared[@]}" -gt "${#targets[@]}" ] || fail "the release's builds hold nothing to compare"
 printf '%s\n' "${compared[@]}" > "$work/compared"
 reprotest_against packages "$tree" "$control" \
-    "$(printf '%q' "$work/without-git") bash tests/release/preset_packages.sh source=. tree=. ${pair[*]/#/pair=}" \
+    "$(printf '%q' "$work/without-git") bash tests/release/preset_packages.sh source=. tree=. ${targets[*]/#/target=}" \
     "${compared[@]}"
 sed 's/^/same: /' "$work/compared"
 echo "== the release's packages are made again from the source tarball, the same"
