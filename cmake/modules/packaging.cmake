@@ -48,6 +48,7 @@ endif()
 # one of the build's downloads.
 set(CPACK_GENERATOR)
 set(cpack_kinds)
+set(cpack_kind_settings)
 set(downloads)
 set(upgrades)
 foreach(kind IN LISTS ABSVAL_TARGET_PACKAGES)
@@ -80,8 +81,12 @@ foreach(kind IN LISTS ABSVAL_TARGET_PACKAGES)
     if(NOT archive)
         set(archive none)
     endif()
-    list(APPEND cpack_kinds "${kind}|${kind_GENERATOR}|${archive}|${kind_DIR}")
+    list(APPEND cpack_kinds ${kind})
+    string(APPEND cpack_kind_settings "set(absval_cpack_${kind}_GENERATOR ${kind_GENERATOR})\n"
+        "set(absval_cpack_${kind}_ARCHIVE ${archive})\n" "set(absval_cpack_${kind}_DIR \"${kind_DIR}\")\n")
 endforeach()
+list(JOIN cpack_kinds " " names)
+string(PREPEND cpack_kind_settings "set(absval_cpack_kinds ${names})\n")
 if(NOT CPACK_GENERATOR)
     set(CPACK_GENERATOR TGZ) # a target that ships nothing: cpack makes a plain tarball
 endif()
@@ -90,62 +95,7 @@ list(REMOVE_DUPLICATES CPACK_GENERATOR)
 # SOURCE_DATE_EPOCH, and the zip's DOS times in UTC, so that two builds
 # of one commit give the same packages; then what the kind needs that
 # cpack makes now.
-file(CONFIGURE OUTPUT cpack-project.cmake CONTENT [[
-# Read by cpack before it makes each package (CPACK_PROJECT_CONFIG_FILE).
-# The time is the configure's, which the build's facts record, also where
-# SOURCE_DATE_EPOCH was set only after it: a rebuilder sets it before the
-# configure.  Where it is the last commit's, it is the commit's that cpack
-# finds: after a new commit, the build that cpack starts configures the
-# tree anew with that commit's time, which the packages take too.
-set(epoch @ABSVAL_SOURCE_DATE_EPOCH@)
-if("@ABSVAL_EPOCH_FROM_COMMIT@" STREQUAL "ON")
-    include("@PROJECT_SOURCE_DIR@/cmake/modules/reproducible.cmake")
-    absval_commit_time("@PROJECT_SOURCE_DIR@" "@GIT_EXECUTABLE@" commit_time)
-    if(commit_time)
-        set(epoch ${commit_time})
-    endif()
-endif()
-set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-set(ENV{TZ} UTC)
-# The version, by contrast, names the package and its fields before that
-# build: where project(VERSION) has moved since the tree was configured,
-# the package would be named and labelled with the old version and hold
-# the new one's files.
-file(READ "@PROJECT_SOURCE_DIR@/CMakeLists.txt" project)
-if(project MATCHES "project\\(absval[ \n]+VERSION ([0-9.]+)" AND NOT CMAKE_MATCH_1 STREQUAL "@PROJECT_VERSION@")
-    message(FATAL_ERROR "CMakeLists.txt is at version ${CMAKE_MATCH_1}, and this tree was configured at "
-        "@PROJECT_VERSION@: build it (cmake --build @PROJECT_BINARY_DIR@), then make the packages")
-endif()
-# The kind that cpack makes now: the one that the package preset names
-# (cpack -D CPACK_ABSVAL_KIND=<kind>), or else this build's one kind of
-# the generator that runs.  Its folder's cpack.cmake says what it needs
-# more, and CPACK_ABSVAL_ARCHIVE how archive-in-order.cmake makes its
-# archive again.
-set(table "@cpack_kinds@")
-set(kinds)
-foreach(entry IN LISTS table)
-    string(REPLACE "|" ";" entry "${entry}")
-    list(GET entry 0 kind)
-    list(GET entry 1 generator)
-    if(generator STREQUAL CPACK_GENERATOR AND (NOT CPACK_ABSVAL_KIND OR CPACK_ABSVAL_KIND STREQUAL kind))
-        list(APPEND kinds ${kind})
-        list(GET entry 2 CPACK_ABSVAL_ARCHIVE)
-        list(GET entry 3 kind_dir)
-    endif()
-endforeach()
-list(LENGTH kinds count)
-if(count GREATER 1)
-    message(FATAL_ERROR "cpack's ${CPACK_GENERATOR} makes the kinds ${kinds} of this build: "
-        "name one, cpack -G ${CPACK_GENERATOR} -D CPACK_ABSVAL_KIND=<kind>, as its package preset does")
-elseif(count EQUAL 1)
-    set(CPACK_ABSVAL_KIND ${kinds})
-    if(EXISTS "${kind_dir}/cpack.cmake")
-        include("${kind_dir}/cpack.cmake")
-    endif()
-elseif(CPACK_ABSVAL_KIND)
-    message(FATAL_ERROR "this build makes no ${CPACK_ABSVAL_KIND} with cpack's ${CPACK_GENERATOR}")
-endif()
-]] @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake.in cpack-project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-project.cmake)
 
 # The documents of the packages are made with the program.
