@@ -376,28 +376,29 @@ gnupg_of_its_own() {
     [ -n "$key" ] || fail "gpg made no key"
 }
 
-# Sets key and other_key to the fingerprints of two OpenPGP keys: KEY, a
-# key of the caller's gpg that signed a published repository, where
-# given, and otherwise one made in a gpg home of the check's own, which
-# becomes GNUPGHOME; and someone else's, always made in a home of its
-# own, with which other_gpg signs.
-#   throwaway_keys [KEY]
+# Sets the variable KEY, where it is empty, to the fingerprint of an
+# OpenPGP key made in a gpg home of the check's own, which becomes
+# GNUPGHOME (where it is given, it is a key of the caller's gpg that
+# signed a published repository); and the associative array OTHER to
+# someone else's, always made in a home of its own: [key] its
+# fingerprint, [home] that home.
+#   throwaway_keys KEY OTHER
 throwaway_keys() {
+    local -n _key=$1 _other=$2
     local home=$scratch/other-gnupg
-    key=${1:-}
     mkdir -m 700 "$home"
-    other_gpg=(gpg --homedir "$home" --batch --yes)
-    "${other_gpg[@]}" --passphrase '' --quick-gen-key "someone else <someone-else@localhost>" rsa3072 sign never \
-        2> /dev/null
-    other_key=$("${other_gpg[@]}" --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
-    if [ -z "$key" ]; then
+    gpg --homedir "$home" --batch --yes --passphrase '' \
+        --quick-gen-key "someone else <someone-else@localhost>" rsa3072 sign never 2> /dev/null
+    _other=([home]=$home [key]="$(gpg --homedir "$home" --batch --list-keys --with-colons |
+        awk -F: '$1 == "fpr" { print $10; exit }')")
+    if [ -z "$_key" ]; then
         export GNUPGHOME=$scratch/gnupg
         mkdir -m 700 "$GNUPGHOME"
         gpg --batch --passphrase '' --quick-gen-key "absval release check <release-check@localhost>" \
             rsa3072 sign never 2> /dev/null
-        key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
+        _key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
     fi
-    if [ -z "$key" ] || [ -z "$other_key" ]; then fail "gpg made no keys"; fi
+    if [ -z "$_key" ] || [ -z "${_other[key]}" ]; then fail "gpg made no keys"; fi
 }
 
 # Puts into the folder SITE, served at URL, the repository of KIND (apt or
@@ -431,76 +432,91 @@ sources_at() {
 }
 
 # Serves the folder DIR on 127.0.0.1 with Python's http.server, on a port
-# that it chooses, until the check ends; sets url to its address, and
-# requests to its log, a line for each request as it is answered.  At the
-# end, it also stops each gpg-agent that gpg, or dnf's check of a
-# repository's signature, started for a gpg home in the scratch folder.
-#   serve DIR
+# that it chooses, until the check ends; sets the variable URL to its
+# address, and REQUESTS, where given, to its log, a line for each request
+# as it is answered.  At the end, it also stops each gpg-agent that gpg,
+# or dnf's check of a repository's signature, started for a gpg home in
+# the scratch folder.
+#   serve DIR URL [REQUESTS]
 serve() {
-    local port="" try
+    local -n _url=$2
+    local port="" try log=$scratch/server.$BASHPID.$RANDOM.log pid
+    if [ -n "${3:-}" ]; then
+        local -n _requests=$3
+        _requests=$log
+    fi
     mkdir -p "$1"
-    requests=$scratch/server.log
     # Made here, as the server's shell may open it after the loop reads it.
-    : > "$requests"
-    python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$requests" 2>&1 &
-    server=$!
-    at_exit stop_served
+    : > "$log"
+    python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$log" 2>&1 &
+    pid=$!
+    at_exit "stop_served $pid"
     for try in $(seq 600); do
-        port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$requests")
+        port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$log")
         [ -z "$port" ] || break
-        kill -0 "$server" 2> /dev/null || { cat "$requests"; fail "the server ended"; }
+        kill -0 "$pid" 2> /dev/null || { cat "$log"; fail "the server ended"; }
         [ "$try" = 600 ] || sleep 0.1
     done
-    [ -n "$port" ] || fail "the server did not start: $(cat "$requests")"
-    # shellcheck disable=SC2034 # the check's
-    url=http://127.0.0.1:$port
+    [ -n "$port" ] || fail "the server did not start: $(cat "$log")"
+    _url=http://127.0.0.1:$port
 }
+# Stops the server PID, and the gpg-agents of the scratch folder.
+#   stop_served PID
 stop_served() {
     local home
-    kill "$server" 2> /dev/null || true
+    kill "$1" 2> /dev/null || true
     find "$scratch" \( -name pubring.kbx -o -name trustdb.gpg \) -printf '%h\n' 2> /dev/null | sort -u |
         while read -r home; do gpgconf --homedir "$home" --kill gpg-agent 2> /dev/null || true; done
 }
 
-# Sets these_packages and next_packages to the packages of KIND of the builds BUILD... and of
-# the next version's builds of the same targets, in NEXT/<target>; and
-# old_version, new_version, old_epoch, new_epoch (the time of each
-# version's build), native_build and new_package to those of the build
-# whose fact ARCHITECTURE_FACT is ARCHITECTURE, this machine's.
+# Sets the arrays THESE and NEXT to the packages of KIND of the builds
+# BUILD... and of the next version's builds of the same targets, in
+# NEXT_DIR/<target>; and the associative array ABOUT to what the checks
+# need of the two builds whose fact ARCHITECTURE_FACT is ARCHITECTURE,
+# this machine's: [old_version], [new_version], [old_epoch], [new_epoch]
+# (the time of each version's build), [native_build] and [new_package].
 # Fails where one is missing, or the next version is no other.
-#   this_and_next KIND ARCHITECTURE_FACT ARCHITECTURE NEXT BUILD...
+#   this_and_next THESE NEXT ABOUT KIND ARCHITECTURE_FACT ARCHITECTURE NEXT_DIR BUILD...
 this_and_next() {
-    local kind=$1 fact=$2 architecture=$3 next=$4 dir file
-    shift 4
+    local -n _these=$1 _next=$2 _about=$3
+    local kind=$4 fact=$5 architecture=$6 next_dir=$7 dir target file arch file_next
+    shift 7
     [ $# -gt 0 ] || fail "no build of a package of kind $kind"
-    these_packages=() next_packages=() native_build=''
-    file=package_$kind
+    _these=() _next=() _about=()
     for dir in "$@"; do
-        read_facts "$dir"
-        these_packages+=("$dir/${!file}")
-        # shellcheck disable=SC2034,SC2154 # the check's, of the facts' epoch
-        if [ "${!fact}" = "$architecture" ]; then old_version=$version old_epoch=$epoch native_build=$dir; fi
-        read_facts "$next/$target"
-        next_packages+=("$next/$target/${!file}")
-        # shellcheck disable=SC2034 # the check's
-        if [ "${!fact}" = "$architecture" ]; then new_version=$version new_epoch=$epoch new_package=${!file}; fi
+        build_fact "$dir" "package_$kind" file
+        build_fact "$dir" target target
+        build_fact "$next_dir/$target" "package_$kind" file_next
+        _these+=("$dir/$file")
+        _next+=("$next_dir/$target/$file_next")
+        build_fact "$dir" "$fact" arch
+        [ "$arch" = "$architecture" ] || continue
+        _about+=([native_build]=$dir [new_package]=$file_next)
+        build_fact "$dir" version "_about[old_version]"
+        build_fact "$dir" epoch "_about[old_epoch]"
+        build_fact "$next_dir/$target" version "_about[new_version]"
+        build_fact "$next_dir/$target" epoch "_about[new_epoch]"
     done
-    [ -n "$native_build" ] || fail "no build makes the $kind package of this machine, $architecture"
-    [ "$old_version" != "$new_version" ] || fail "the next version is $new_version too"
-    for file in "${these_packages[@]}" "${next_packages[@]}"; do [ -s "$file" ] || fail "no $file"; done
+    [ -n "${_about[native_build]:-}" ] || fail "no build makes the $kind package of this machine, $architecture"
+    [ "${_about[old_version]}" != "${_about[new_version]}" ] || fail "the next version is ${_about[new_version]} too"
+    for file in "${_these[@]}" "${_next[@]}"; do [ -s "$file" ] || fail "no $file"; done
 }
 
-# Sets old_version to the version of the packages that the next version's
-# check upgrades from, which release.next_version keeps in the folder
-# PREVIOUS with them, and old to the package of KIND among them that the
-# facts read last name in their version.
-#   previous_package PREVIOUS KIND
+# Sets the associative array OUT to what the next version's check of
+# the build BUILD upgrades from, which release.next_version keeps in the
+# folder PREVIOUS: [version], the version of the packages there, and
+# [package], the package of KIND among them, named as BUILD's in that
+# version.
+#   previous_package PREVIOUS BUILD KIND OUT
 previous_package() {
-    local file=package_$2
+    local -n _previous=$4
+    local file this
     [ -s "$1/version" ] || fail "$1 names no version to upgrade from"
-    old_version=$(cat "$1/version")
-    old=$1/${!file//$version/$old_version}
-    [ -s "$old" ] || fail "no $old to upgrade from"
+    build_fact "$2" "package_$3" file
+    build_fact "$2" version this
+    _previous=([version]="$(cat "$1/version")")
+    _previous+=([package]="$1/${file//$this/${_previous[version]}}")
+    [ -s "${_previous[package]}" ] || fail "no ${_previous[package]} to upgrade from"
 }
 
 # The variables of this file and of the environment, which no word of a

@@ -89,7 +89,8 @@ echo "== the upload of $second_version, file by file, while users update"
 site=$scratch/site
 cp -a "$artifacts" "$site"
 repository=$url
-serve "$site"
+requests=''
+serve "$site" url requests
 clients=$scratch/clients
 mkdir -p "$clients/apt/etc/sources.list.d" "$clients/apt/state/lists/partial" "$clients/apt/cache/archives/partial" \
     "$clients/dnf/repos.d"

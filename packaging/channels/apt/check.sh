@@ -25,13 +25,17 @@ named_values "$@"
 required base next tests
 [ -z "$published" ] || required key
 native=$(dpkg --print-architecture)
-this_and_next deb deb_architecture "$native" "$next" "${build[@]}"
+declare -A about
+this_and_next these_packages next_packages about deb deb_architecture "$native" "$next" "${build[@]}"
 
 echo "== a key of the check's own, or the release's, and another"
-throwaway_keys "$key"
+declare -A other
+throwaway_keys key other
+other_gpg=(gpg --homedir "${other[home]}" --batch --yes)
+other_key=${other[key]}
 echo "== the repository, served on 127.0.0.1"
 site=$scratch/site
-serve "$site"
+serve "$site" url
 repository() { # EPOCH DEB...
     local epoch=$1
     shift
@@ -43,7 +47,7 @@ repository() { # EPOCH DEB...
 if [ -n "$published" ]; then
     published_repository apt "$published" "$site" "$url"
 else
-    repository "$old_epoch" "${these_packages[@]}"
+    repository "${about[old_epoch]}" "${these_packages[@]}"
 fi
 
 echo "== a clean root of Debian, with the repository as its only source"
@@ -68,14 +72,14 @@ versions() {
 apt_in_root update
 apt_in_root install -y absval
 versions
-[ "$installed" = "$old_version" ] || fail "apt-get install absval installed $installed, not $old_version"
-read_facts "$native_build"
+[ "$installed" = "${about[old_version]}" ] || fail "apt-get install absval installed $installed, not ${about[old_version]}"
+read_facts "${about[native_build]}"
 runs_the_dialogue "$tests" --program="$root/usr/bin/absval"
-echo "installed $old_version from $url/apt"
+echo "installed ${about[old_version]} from $url/apt"
 
 echo "== the next version added to the tree"
-[ "$new_epoch" -gt "$old_epoch" ] || fail "the next version's build, at $new_epoch, is not later than this one's"
-repository "$new_epoch" "${next_packages[@]}"
+[ "${about[new_epoch]}" -gt "${about[old_epoch]}" ] || fail "the next version's build, at ${about[new_epoch]}, is not later than this one's"
+repository "${about[new_epoch]}" "${next_packages[@]}"
 find "$site/apt/pool" -name '*.deb' -printf '%f\n' | sort > "$scratch/pool"
 cat "$scratch/pool"
 for file in "${these_packages[@]}" "${next_packages[@]}"; do
@@ -90,7 +94,7 @@ spoil() { # WAY
     case $1 in
     packages)
         # One byte of the index, in each form that apt may fetch.
-        sed -i "0,/^Version: $new_version\$/s//Version: ${new_version%?}9/" "$site/$packages"
+        sed -i "0,/^Version: ${about[new_version]}\$/s//Version: ${about[new_version]%?}9/" "$site/$packages"
         xz -9 --keep --force "$site/$packages"
         # Which apt says depends on whether the compressed index kept its
         # size.
@@ -120,19 +124,19 @@ for way in packages in_release other_key; do
     chroot "$root" apt-get -q update > "$scratch/refused.log" 2>&1 || true
     grep -E -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "apt-get update did not say \"$said\""; }
     versions
-    [ "$candidate" = "$old_version" ] || fail "after the refusal, apt offers $candidate"
+    [ "$candidate" = "${about[old_version]}" ] || fail "after the refusal, apt offers $candidate"
     apt_in_root upgrade -y
     versions
-    [ "$installed" = "$old_version" ] || fail "after the refusal, $installed is installed"
+    [ "$installed" = "${about[old_version]}" ] || fail "after the refusal, $installed is installed"
 done
 
 echo "== upgraded from the tree as it was made"
 rm -rf "$site" && cp -a "$scratch/made" "$site"
 apt_in_root update
 versions
-[ "$candidate" = "$new_version" ] || fail "apt offers $candidate, not $new_version"
+[ "$candidate" = "${about[new_version]}" ] || fail "apt offers $candidate, not ${about[new_version]}"
 apt_in_root upgrade -y
 versions
-[ "$installed" = "$new_version" ] || fail "apt-get upgrade left $installed, not $new_version"
+[ "$installed" = "${about[new_version]}" ] || fail "apt-get upgrade left $installed, not ${about[new_version]}"
 runs_the_dialogue "$tests" --program="$root/usr/bin/absval"
-echo "upgraded to $new_version from $url/apt; each spoiled tree refused, and nothing changed"
+echo "upgraded to ${about[new_version]} from $url/apt; each spoiled tree refused, and nothing changed"

@@ -26,13 +26,17 @@ build=() next='' tests='' published='' key=''
 named_values "$@"
 required next tests
 [ -z "$published" ] || required key
-this_and_next rpm rpm_architecture "$(uname -m)" "$next" "${build[@]}"
+declare -A about
+this_and_next these_packages next_packages about rpm rpm_architecture "$(uname -m)" "$next" "${build[@]}"
 
 echo "== a key of the check's own, or the release's, and another"
-throwaway_keys "$key"
+declare -A other
+throwaway_keys key other
+other_gpg=(gpg --homedir "${other[home]}" --batch --yes)
+other_key=${other[key]}
 echo "== the repository, served on 127.0.0.1"
 site=$scratch/site
-serve "$site"
+serve "$site" url
 if [ -n "$published" ]; then
     published_repository rpm "$published" "$site" "$url"
 else
@@ -46,7 +50,7 @@ cp -a "$site" "$scratch/made"
 for file in "${these_packages[@]}" "${next_packages[@]}"; do
     [ -s "$scratch/made/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
 done
-read_facts "$native_build"
+read_facts "${about[native_build]}"
 
 # How each client installs, takes the next version and refuses: dnf with
 # the .repo as its only source, zypper with it added (and the key that it
@@ -110,7 +114,7 @@ spoil() { # WAY CLIENT
         ;;
     package)
         # One byte near the end, in the package's payload.
-        local file=$site/rpm/$new_package size
+        local file=$site/rpm/${about[new_package]} size
         size=$(stat -c %s "$file")
         printf 'X' | dd of="$file" bs=1 seek=$((size - 100)) conv=notrunc status=none
         said_dnf="checksum doesn't match"
@@ -135,13 +139,13 @@ for client in dnf zypper; do
     client_install "$client" > "$scratch/client.log" 2>&1 ||
         { cat "$scratch/client.log"; fail "$client could not install absval"; }
     version_installed "$client"
-    [ "$installed" = "$old_version" ] || fail "$client installed $installed, not $old_version"
+    [ "$installed" = "${about[old_version]}" ] || fail "$client installed $installed, not ${about[old_version]}"
     rpm --root "$root" -K "$site/rpm/$(basename "${these_packages[0]}")" > "$scratch/rpm-k" 2>&1 || true
     grep -q ": digests signatures OK$" "$scratch/rpm-k" ||
         fail "rpm -K does not report the signature: $(cat "$scratch/rpm-k")"
     cat "$scratch/rpm-k"
     runs_the_dialogue "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
-    echo "$client installed $old_version from $url/rpm"
+    echo "$client installed ${about[old_version]} from $url/rpm"
 
     for way in repomd package other_key; do
         echo "== $client: refused, $way"
@@ -154,7 +158,7 @@ for client in dnf zypper; do
         [ "$status" != 0 ] || { cat "$scratch/refused.log"; fail "$client took the spoiled repository ($way)"; }
         grep -F -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "$client did not say \"$said\""; }
         version_installed "$client"
-        [ "$installed" = "$old_version" ] || fail "after the refusal, $installed is installed"
+        [ "$installed" = "${about[old_version]}" ] || fail "after the refusal, $installed is installed"
     done
 
     echo "== $client: upgraded from the repository as it was made, as a day later, with no refresh asked for"
@@ -168,7 +172,7 @@ for client in dnf zypper; do
     plain_upgrade "$client" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$client could not upgrade"; }
     cat "$scratch/client.log"
     version_installed "$client"
-    [ "$installed" = "$new_version" ] || fail "$client left $installed, not $new_version"
+    [ "$installed" = "${about[new_version]}" ] || fail "$client left $installed, not ${about[new_version]}"
     runs_the_dialogue "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
-    echo "$client upgraded to $new_version from $url/rpm; each spoiled repository refused, and nothing changed"
+    echo "$client upgraded to ${about[new_version]} from $url/rpm; each spoiled repository refused, and nothing changed"
 done

@@ -38,7 +38,7 @@ for dir in "${build[@]}"; do
     mkdir -p "$site/releases/$following"
     cp "$next/$target/$package_zip" "$next/$target/$package_zip.sha256" "$site/releases/$following/"
 done
-serve "$site"
+serve "$site" url
 served=$url
 
 echo "== the manifest of $this, and its autoupdate to $following"

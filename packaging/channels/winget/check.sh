@@ -56,7 +56,7 @@ cp "$published/releases/$this/LICENSE.txt" "$site/releases/$following/"
     vendor="$vendor" summary="$summary" summary_nl="$summary_nl" description="$description" \
     changelog="$source_dir/CHANGELOG.md" license_url="$address/releases/$following/LICENSE.txt" "${msis[@]}" > /dev/null
 next_manifests=$(version_folder "$scratch/next-winget" "$following")
-serve "$site"
+serve "$site" url
 served=$url
 
 echo "== the manifests of $this, and of $following"

@@ -15,7 +15,9 @@ previous='' build='' tests=''
 named_values "$@"
 required previous build tests
 read_facts "$build"
-previous_package "$previous" arch
+declare -A before
+previous_package "$previous" "$build" arch before
+old=${before[package]} old_version=${before[version]}
 pacman_root "$scratch/pacman"
 "${pacman[@]}" -U --noprogressbar "$old"
 "${pacman[@]}" -U --noprogressbar "$build/$package_arch"

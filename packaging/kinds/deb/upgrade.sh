@@ -14,6 +14,8 @@ previous='' build='' tests=''
 named_values "$@"
 required previous build
 read_facts "$build"
-previous_package "$previous" deb
+declare -A before
+previous_package "$previous" "$build" deb before
+old=${before[package]} old_version=${before[version]}
 echo "== from $old_version"
 "$here/piuparts.sh" build="$build" previous="$old"

@@ -17,7 +17,9 @@ previous='' build='' tests=''
 named_values "$@"
 required previous build tests
 read_facts "$build"
-previous_package "$previous" msi
+declare -A before
+previous_package "$previous" "$build" msi before
+old=${before[package]} old_version=${before[version]}
 new=$build/$package_msi
 new_version=$version
 # shellcheck source=../../lib/wine-prefix.sh

@@ -13,7 +13,9 @@ previous='' build='' tests=''
 named_values "$@"
 required previous build tests
 read_facts "$build"
-previous_package "$previous" rpm
+declare -A before
+previous_package "$previous" "$build" rpm before
+old=${before[package]} old_version=${before[version]}
 new=$build/$package_rpm
 root=$scratch/rpm-root
 options=(--root "$root" --dbpath /var/lib/rpm)

@@ -72,7 +72,7 @@ if [ -n "$proved" ]; then
 fi
 
 echo "== the dialogue in the page"
-serve "$top"
+serve "$top" url
 for browser in chromium firefox-esr; do
     executable=$(command -v "$browser") || fail "no $browser"
     short=${browser%-esr}
