@@ -18,6 +18,44 @@ absval_negative_nan("${CMAKE_SYSTEM_NAME}" "${CMAKE_SYSTEM_PROCESSOR}" ABSVAL_NE
 set(absval_manual ${CMAKE_CURRENT_BINARY_DIR}/absval.1)
 configure_file(doc/absval.1.in ${absval_manual} @ONLY)
 
+# Sets <out> to the UTF-8 bytes of the character of code point <code>.
+function(absval_utf8 code out)
+    if(code LESS 128)
+        string(ASCII ${code} bytes)
+    elseif(code LESS 2048)
+        math(EXPR b1 "0xC0 | (${code} >> 6)")
+        math(EXPR b2 "0x80 | (${code} & 0x3F)")
+        string(ASCII ${b1} ${b2} bytes)
+    elseif(code LESS 65536)
+        math(EXPR b1 "0xE0 | (${code} >> 12)")
+        math(EXPR b2 "0x80 | ((${code} >> 6) & 0x3F)")
+        math(EXPR b3 "0x80 | (${code} & 0x3F)")
+        string(ASCII ${b1} ${b2} ${b3} bytes)
+    else()
+        math(EXPR b1 "0xF0 | (${code} >> 18)")
+        math(EXPR b2 "0x80 | ((${code} >> 12) & 0x3F)")
+        math(EXPR b3 "0x80 | ((${code} >> 6) & 0x3F)")
+        math(EXPR b4 "0x80 | (${code} & 0x3F)")
+        string(ASCII ${b1} ${b2} ${b3} ${b4} bytes)
+    endif()
+    set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the roff text <text> with each of groff's escapes of a
+# character by its code point, \[uXXXX], written as that character in
+# UTF-8.
+function(absval_utf8_characters text out)
+    string(REGEX MATCHALL "\\\\\\[u[0-9A-F]+\\]" escapes "${text}")
+    list(REMOVE_DUPLICATES escapes)
+    foreach(escape IN LISTS escapes)
+        string(REGEX REPLACE "^\\\\\\[u([0-9A-F]+)\\]$" "\\1" hex "${escape}")
+        math(EXPR code "0x${hex}")
+        absval_utf8(${code} character)
+        string(REPLACE "${escape}" "${character}" text "${text}")
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The translations, made here with po4a from the English and po/LANG.po
 # (po/po4a.cfg says which files and languages; languages.cmake what each
 # language declares beside its translation).  po4a writes a
@@ -98,6 +136,12 @@ if(PO4A AND MANDOC)
         absval_format_epoch(${ABSVAL_RELEASE_EPOCH} "%Y-%m-%d" iso_date)
         string(REGEX REPLACE "\n\\.TH [^\n]*" "\n.TH \"ABSVAL\" \"1\" \"${iso_date}\" \"absval ${PROJECT_VERSION}\" \"${volume}\""
             page "${page}")
+        # mandoc writes each letter beyond ASCII as groff's \[uXXXX],
+        # which man-db's lexgrog does not read: whatis and apropos would
+        # find "re[u00EB]el" in its NAME line.  The page holds them as
+        # UTF-8, and says so on its first line for groff's preconv.
+        absval_utf8_characters("${page}" page)
+        string(PREPEND page ".\\\" -*- coding: UTF-8 -*-\n")
         set(absval_manual_${lang} ${CMAKE_CURRENT_BINARY_DIR}/${lang}/absval.1)
         file(WRITE ${absval_manual_${lang}} "${page}")
         list(APPEND absval_languages ${lang})

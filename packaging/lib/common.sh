@@ -333,6 +333,63 @@ translation() {
     printf '%s\n' "$text"
 }
 
+# Fails unless whatis and apropos find each translated manual page as its
+# reader looks for it: lexgrog, with which mandb reads a page's NAME
+# line, reads it as po/LANG.po translates the English page's, in UTF-8
+# (groff's escape \[u00EB] would stay "re[u00EB]el"), and apropos -L
+# LANG, in the locale that the language declares and with the man
+# database that mandb makes of the tree, finds absval by every word of
+# that line.  DIR is a man tree (man1/, LANG/man1/), or a tarball's top
+# folder (absval.1, LANG/absval.1), which it lays out as the man tree
+# that a user copies the pages into.
+#   manual_pages_found DIR
+# shellcheck disable=SC2154 # the facts' languages and language_locales
+manual_pages_found() {
+    local man=$1 english line summary i lang locale words
+    if [ -e "$1/absval.1" ]; then
+        man=$scratch/man-tree
+        mkdir -p "$man/man1"
+        cp "$1/absval.1" "$man/man1/"
+        for lang in "${languages[@]}"; do
+            mkdir -p "$man/$lang/man1"
+            cp "$1/$lang/absval.1" "$man/$lang/man1/"
+        done
+    fi
+    english=$(name_line "$man/man1")
+    [[ $english == "absval - "* ]] || fail "lexgrog reads the English page's NAME line as \"$english\""
+    printf 'MANDB_MAP %s %s\n' "$man" "$scratch/man-db" > "$scratch/man_db.conf"
+    mkdir -p "$scratch/man-db"
+    mandb --quiet --config-file="$scratch/man_db.conf" "$man" ||
+        fail "mandb could not make the man database of $man"
+    for i in "${!languages[@]}"; do
+        lang=${languages[i]} locale=${language_locales[i]}
+        summary=$(translation "$lang" "${english#absval - }")
+        line=$(name_line "$man/$lang/man1")
+        [ "$line" = "absval - $summary" ] ||
+            fail "lexgrog reads the NAME line of the page of $lang as \"$line\", not \"absval - $summary\""
+        read -ra words <<< "$summary"
+        LANG=$locale LC_ALL=$locale MANPATH=$man apropos --config-file="$scratch/man_db.conf" -L "$lang" \
+            --and "${words[@]}" > "$scratch/apropos" 2>&1 || true
+        # apropos pads the name to a column.
+        sed 's/^absval (1)  *- /absval (1) - /' "$scratch/apropos" > "$scratch/apropos.line"
+        grep -qxF "absval (1) - $summary" "$scratch/apropos.line" ||
+            fail "apropos -L $lang ${words[*]} finds no absval (1) - $summary: $(cat "$scratch/apropos")"
+        echo "whatis and apropos find the page of $lang: absval (1) - $summary"
+    done
+}
+# Prints the NAME line of the manual page absval.1 (or absval.1.gz) in
+# DIR as lexgrog reads it.
+#   name_line DIR
+name_line() {
+    local page line
+    page=$(find "$1" -maxdepth 1 -name 'absval.1*' -print -quit)
+    [ -n "$page" ] || fail "$1 holds no manual page absval.1"
+    lexgrog "$page" > "$scratch/lexgrog" || fail "lexgrog finds no NAME line in $page: $(cat "$scratch/lexgrog")"
+    line=$(cat "$scratch/lexgrog")
+    line=${line#"$page: \""}
+    printf '%s\n' "${line%\"}"
+}
+
 # Makes FILE, a gzipped tarball of a clean root of this machine's Debian
 # release: its minimal base, as piuparts takes it, made with mmdebstrap
 # from the archive that apt installs from here (debian_archive).

@@ -7,7 +7,8 @@
 # manual pages compressed, the licenses in the licenses folder), that
 # makepkg's record of the build (.BUILDINFO) names no folder of this
 # machine, and that pacman installs it into an empty root, in the folder
-# INSTALLED, and finds every file as the package has it (-Qkk), where the
+# INSTALLED, and finds every file as the package has it (-Qkk), and that
+# whatis and apropos find its manual page in each language, where the
 # dialogue tests then run the installed program and remove.sh removes
 # it.  Another processor's package installs into a root of its
 # architecture, and its program runs under its emulator (qemu-user).
@@ -85,5 +86,6 @@ pacman_root "$installed"
 "${pacman[@]}" -Qkk absval > "$scratch/verify" || { cat "$scratch/verify"; fail "the installed files differ from the package"; }
 cat "$scratch/verify"
 "$lib/notices.sh" map="$build/absval.map" notices="$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
+manual_pages_found "$root/usr/share/man"
 installed_launcher "$installed" "${emulator[@]}"
 echo "installed and verified"

@@ -10,6 +10,6 @@ absval_package_kind(arch
     # makepkg, run as an unprivileged user in bubblewrap, packs with
     # bsdtar and zstd under fakeroot
     TOOLS makepkg bwrap bsdtar zstd fakeroot
-    NEEDS pacman bsdtar zstd
-    DEBIAN_PACKAGES makepkg pacman-package-manager bubblewrap libarchive-tools zstd fakeroot
+    NEEDS pacman bsdtar zstd lexgrog mandb apropos msgexec
+    DEBIAN_PACKAGES makepkg pacman-package-manager bubblewrap libarchive-tools zstd fakeroot man-db gettext
     UPGRADE unemulated)

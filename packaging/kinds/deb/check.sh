@@ -3,7 +3,8 @@
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the Debian package of a build as a distribution would take it:
 # the install rules, its checksum, fields, contents and owners, md5sums,
-# the manual page, lintian and the hardening of the program; it unpacks
+# the manual pages (and that whatis and apropos find each translation),
+# lintian and the hardening of the program; it unpacks
 # the package into the folder INSTALLED, where the dialogue tests run the
 # packaged program, another architecture's under its emulator
 # (qemu-user).  What it knows of the build are the build's facts.
@@ -87,6 +88,7 @@ for i in "${!languages[@]}"; do
 done
 LANG=C.UTF-8 LC_ALL=C.UTF-8 MAN_DISABLE_SECCOMP=1 MANPATH=$installed/root/usr/share/man man absval > "$scratch/english"
 grep -qx "NAME" "$scratch/english" || fail "man absval in another locale does not show the English page"
+manual_pages_found "$installed/root/usr/share/man"
 
 echo "== lintian"
 # The maintainer address is a setting until the project has a public one.

@@ -8,7 +8,7 @@ absval_package_kind(deb
     SYSTEM Linux
     LINKING dynamic
     TOOLS dpkg-shlibdeps dpkg-architecture
-    NEEDS dpkg-deb lintian hardening-check man msgexec
+    NEEDS dpkg-deb lintian hardening-check man lexgrog mandb apropos msgexec
     DEBIAN_PACKAGES dpkg-dev lintian devscripts man-db gettext
     UPGRADE_NEEDS piuparts mmdebstrap dpkg-scanpackages
     UPGRADE unemulated)

@@ -5,7 +5,8 @@
 # take it: its checksum, fields and files (modes, owners, documentation
 # and licenses, the notices of what the program links in), rpmlint with
 # the project's settings, and that it installs and verifies in a root with
-# a database of its own, in the folder INSTALLED, where the dialogue tests
+# a database of its own, with manual pages that whatis and apropos find
+# in each language, in the folder INSTALLED, where the dialogue tests
 # then run the installed program and remove.sh erases it.  Another
 # processor's package installs with --ignorearch and its program runs
 # under its emulator (qemu-user).
@@ -93,5 +94,6 @@ rpm "${options[@]}" "${install[@]}" "$package" 2>> "$scratch/rpm.log"
 rpm "${options[@]}" -V absval 2>> "$scratch/rpm.log" | tee "$scratch/verify"
 test ! -s "$scratch/verify" || fail "the installed files differ from the package"
 "$lib/notices.sh" map="$build/absval.map" notices="$root/usr/share/licenses/absval/THIRD-PARTY-NOTICES"
+manual_pages_found "$root/usr/share/man"
 installed_launcher "$installed" "${emulator[@]}"
 echo "installed and verified"

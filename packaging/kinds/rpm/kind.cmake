@@ -8,8 +8,8 @@ absval_package_kind(rpm
     SYSTEM Linux
     LINKING static-pie static
     TOOLS rpmbuild
-    NEEDS rpm rpmlint dpkg-query
+    NEEDS rpm rpmlint dpkg-query lexgrog mandb apropos msgexec
     # with the source of the C library of its static program
-    DEBIAN_PACKAGES rpm rpmlint glibc-source
+    DEBIAN_PACKAGES rpm rpmlint glibc-source man-db gettext
     UPGRADE_NEEDS rpm
     UPGRADE unemulated)

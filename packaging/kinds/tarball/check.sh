@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the tarball of a static build as a user of any Linux would take
-# it: its checksum, its one top directory and members, and the program:
+# it: its checksum, its one top directory and members, its manual pages
+# (whatis and apropos find each translation where a user puts it), and
+# the program:
 # for the processor, word size and byte order of the compiler's C library,
 # compiled against the headers of the C library it links, no program
 # interpreter,
@@ -41,6 +43,7 @@ LIST
 tar -xzf "$tarball" -C "$scratch"
 program=$scratch/$name/absval
 cmp -s "$scratch/$name/LICENSE" "$source_dir/LICENSE" || fail "LICENSE is not the project's"
+manual_pages_found "$scratch/$name"
 
 echo "== the notices of what the program holds, and the C library's source"
 "$lib/notices.sh" map="$build/absval.map" notices="$scratch/$name/THIRD-PARTY-NOTICES" sources="$build"

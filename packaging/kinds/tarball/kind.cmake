@@ -8,6 +8,6 @@ absval_package_kind(tarball
     SYSTEM Linux
     LINKING static-pie static
     TOOLS tar gzip
-    NEEDS chroot dpkg-query dpkg-parsechangelog xz
+    NEEDS chroot dpkg-query dpkg-parsechangelog xz lexgrog mandb apropos msgexec
     # with the source of the C library of its static program
-    DEBIAN_PACKAGES tar gzip xz-utils dpkg-dev glibc-source)
+    DEBIAN_PACKAGES tar gzip xz-utils dpkg-dev glibc-source man-db gettext)

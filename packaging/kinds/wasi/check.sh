@@ -3,7 +3,8 @@
 # shellcheck disable=SC2154 # the build's facts, which read_facts assigns
 # Checks the tarball of the WebAssembly program as a user of node or of
 # another WASI runtime would take it: its checksum, its one top directory
-# and members; the module: WebAssembly, importing only WASI preview 1
+# and members; its manual pages (whatis and apropos find each translation
+# where a user puts it); the module: WebAssembly, importing only WASI preview 1
 # calls, and only those that its runner gives it, exporting its start and
 # its memory, and holding neither names nor the compiler's notes; the
 # notices of what it links in; and the dialogue, started with node and the
@@ -44,6 +45,7 @@ mv "$installed/$name" "$installed/absval"
 top=$installed/absval
 cmp -s "$top/LICENSE" "$source_dir/LICENSE" || fail "LICENSE is not the project's"
 cmp -s "$top/absval.wasm" "$build/absval.wasm" || fail "absval.wasm is not the build's"
+manual_pages_found "$top"
 
 echo "== the notices of what the program holds"
 "$lib/notices.sh" map="$build/absval.map" notices="$top/THIRD-PARTY-NOTICES"

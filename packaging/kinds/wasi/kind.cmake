@@ -8,5 +8,5 @@ absval_package_kind(wasi
     SYSTEM WASI
     LINKING dynamic
     TOOLS tar gzip
-    NEEDS node python3
-    DEBIAN_PACKAGES tar gzip nodejs python3)
+    NEEDS node python3 lexgrog mandb apropos msgexec
+    DEBIAN_PACKAGES tar gzip nodejs python3 man-db gettext)
