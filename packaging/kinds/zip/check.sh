@@ -101,6 +101,27 @@ for readme in "${readmes[@]}"; do
         fail "$text speaks of Linux or of building"
     fi
 done
+# Each README's paragraphs are filled to 72 columns once the version and
+# the file names are in them: no line of a paragraph or of a list's item
+# is longer, and none could have taken the first word of the line after
+# it.  A title and a block indented by four spaces are as they are.
+filled() {
+    local LC_ALL=C.UTF-8 text=$1 line above='' word
+    while IFS= read -r line; do
+        if [[ -n $line && $line != "    "* && ! $line =~ ^(=+|-+)$ ]]; then
+            [ "${#line}" -le 72 ] || fail "$text has a line longer than 72 characters: $line"
+            word=${line#"${line%%[! ]*}"}
+            word=${word%% *}
+            if [ -n "$above" ] && [[ $line != "- "* ]] && [ $((${#above} + 1 + ${#word})) -le 72 ]; then
+                fail "$text breaks a line before a word that fits on it: \"$above\" / \"$line\""
+            fi
+            above=$line
+        else
+            above=''
+        fi
+    done < <(tr -d '\r' < "$scratch/zip/$text")
+}
+for text in README.txt "${language_readmes[@]}"; do filled "$text"; done
 # The manual as plain text for Windows: its sections, in English and in
 # each language, as po/LANG.po translates them, no troff, no overstriking,
 # nothing of a Unix manual (its header, a shell's prompt, the pages of SEE
