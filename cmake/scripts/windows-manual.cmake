@@ -58,7 +58,10 @@ string(REPLACE "${close}" "]" text "${text}")
 get_filename_component(name ${OUTPUT} NAME)
 set(source ${OUTPUT}.mdoc)
 # A text for Windows is not hyphenated: mdoc sets its hyphenation at .Os.
-string(REGEX REPLACE "\n(\\.Os[^\n]*)\n" "\n\\1\n.nr doc-hyphen-flags 0\n.nh\n" hyphenated "${text}")
+# Its NAME line reads "absval - ...", as whatis and the installed pages
+# show it, where mdoc's .Nd sets an em dash ("--" in ASCII).
+string(REGEX REPLACE "\n(\\.Os[^\n]*)\n" "\n\\1\n.nr doc-hyphen-flags 0\n.nh\n.de Nd\n.nop \\\\- \\\\\\\\$*\n..\n"
+    hyphenated "${text}")
 if(hyphenated STREQUAL text)
     message(FATAL_ERROR "${PAGE} has no .Os line, after which hyphenation is turned off")
 endif()

@@ -125,16 +125,22 @@ for text in README.txt "${language_readmes[@]}"; do filled "$text"; done
 # The manual as plain text for Windows: its sections, in English and in
 # each language, as po/LANG.po translates them, no troff, no overstriking,
 # nothing of a Unix manual (its header, a shell's prompt, the pages of SEE
-# ALSO), and a Command Prompt's example; a translation's description in
+# ALSO), and a Command Prompt's example; its NAME line as whatis shows
+# the page's, "absval - " and its description, which a translation has in
 # UTF-8, as po/LANG.po has it.
 manuals=("absval.txt:NAME:SYNOPSIS:DESCRIPTION:EXIT STATUS:EXAMPLES")
 IFS=: read -ra english <<< "${manuals[0]#*:}"
+name_lines=("$(name_line "$build")")
 for lang in "${languages[@]}"; do
     manual=absval.$lang.txt
     for section in "${english[@]}"; do manual+=:$(translation "$lang" "$section"); done
     manuals+=("$manual")
-    description=$(translation "$lang" "show a real number and its absolute value")
-    grep -qF -- "$description" "$scratch/zip/absval.$lang.txt" || fail "absval.$lang.txt has no \"$description\" in UTF-8"
+    name_lines+=("absval - $(translation "$lang" "${name_lines[0]#absval - }")")
+done
+for i in "${!manuals[@]}"; do
+    text=${manuals[i]%%:*}
+    tr -d '\r' < "$scratch/zip/$text" | grep -qxF -- "     ${name_lines[i]}" ||
+        fail "$text has no NAME line \"${name_lines[i]}\""
 done
 for manual in "${manuals[@]}"; do
     text=${manual%%:*}

@@ -8,5 +8,5 @@ absval_package_kind(zip
     LINKING dynamic
     # the Windows manual it holds is made with groff
     TOOLS zip groff
-    NEEDS unzip file dpkg-query msgexec
-    DEBIAN_PACKAGES zip unzip file groff-base gettext)
+    NEEDS unzip file dpkg-query msgexec lexgrog
+    DEBIAN_PACKAGES zip unzip file groff-base gettext man-db)
