@@ -54,10 +54,19 @@ release=$(cd "$lib/../../release" && pwd)
 # every check is told: require_all=ON or OFF.
 require_all=OFF
 
+# Prints the words that the running script takes, as its header says
+# them: from its line "#   NAME ..." to the end of its header.
+usage() {
+    local name
+    name=$(basename "$0")
+    sed -nE "/^#   $name( |\$)/,/^[^#]/p" "$0" | sed -e '/^[^#]/d' -e '/^# shellcheck /d' -e 's/^# \{0,1\}//'
+}
+
 # Sets the variables that a check's words NAME=VALUE name, each of which
 # the check has set itself (to its default, or empty) after it sourced
 # this file; an array takes each of its words in turn (pair=a:b pair=c:d
-# ...).  Any other word fails the check before it makes or removes
+# ...); -h or --help prints its words (usage) and ends it.  Any other
+# word fails the check before it makes or removes
 # anything, also one that names a variable of this file's (scratch,
 # here, lib, packaging, release) or of the environment: such a word would steer what the check
 # removes at its end, or which scripts it runs.
@@ -65,6 +74,9 @@ require_all=OFF
 #   named_values "$@"
 named_values() {
     local _word _name
+    for _word in "$@"; do
+        case $_word in -h | --help) usage; exit 0 ;; esac
+    done
     for _word in "$@"; do
         _name=${_word%%=*}
         if [[ $_word != *=* || ! $_name =~ ^[a-z][a-z0-9_]*$ || $own_variables == *" $_name "* ]] ||

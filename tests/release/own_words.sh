@@ -7,6 +7,7 @@
 # scratch=DIR, where the scripts keep their scratch files and which they
 # remove at their end, and release=DIR and lib=DIR, where they find each other.  DIR
 # holds a file, which must stay, and the scripts' TMPDIR stays empty.
+# Given --help, each shell script prints its words and ends with status 0.
 #   own_words.sh source=DIR
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
@@ -42,5 +43,16 @@ while IFS= read -r script; do
         echo "$name $word=DIR: $(head -n 1 "$scratch/err")"
         tried=$((tried + 1))
     done
+    # And a shell script's --help prints its words, and ends with status 0.
+    case $script in
+    *.sh)
+        rm -rf "$tmp" && mkdir -p "$tmp"
+        (cd "$tmp" && TMPDIR=$tmp "$script" --help < /dev/null > "$scratch/out" 2> "$scratch/err") ||
+            { cat "$scratch/err"; fail "$name --help failed"; }
+        grep -q "^  $(basename "$script")\( \|\$\)" "$scratch/out" ||
+            { cat "$scratch/out"; fail "$name --help does not print its words"; }
+        [ -z "$(find "$tmp" -mindepth 1 -print -quit)" ] || fail "$name --help made files" ;;
+    esac
 done < "$scratch/scripts"
-echo "$tried refusals, each before anything was made or removed, each with its reason on standard error"
+echo "$tried refusals, each before anything was made or removed, each with its reason on standard error;" \
+    "each shell script's --help printed its words"
