@@ -65,11 +65,12 @@ usage() {
 # Sets the variables that a check's words NAME=VALUE name, each of which
 # the check has set itself (to its default, or empty) after it sourced
 # this file; an array takes each of its words in turn (pair=a:b pair=c:d
-# ...); -h or --help prints its words (usage) and ends it.  Any other
-# word fails the check before it makes or removes
-# anything, also one that names a variable of this file's (scratch,
-# here, lib, packaging, release) or of the environment: such a word would steer what the check
-# removes at its end, or which scripts it runs.
+# ...), any other word only once.  -h or --help prints the check's words
+# (usage) and ends it.  Any other word fails the check before it makes
+# or removes anything, also one that names a variable of this file's
+# (scratch, here, lib, packaging, release) or of the environment: such a
+# word would steer what the check removes at its end, or which scripts
+# it runs.
 #   build= version= pair=()
 #   named_values "$@"
 named_values() {
@@ -84,6 +85,7 @@ named_values() {
             fail "$0 takes no word $_word"
         fi
     done
+    local _given=' '
     for _word in "$@"; do
         _name=${_word%%=*}
         if [[ $(declare -p "$_name") == "declare -a"* ]]; then
@@ -91,6 +93,8 @@ named_values() {
             _array+=("${_word#*=}")
             unset -n _array
         else
+            [[ $_given != *" $_name "* ]] || fail "$0 takes the word $_name= once, and it was given twice"
+            _given+="$_name "
             printf -v "$_name" '%s' "${_word#*=}"
         fi
     done

@@ -7,7 +7,8 @@
 # scratch=DIR, where the scripts keep their scratch files and which they
 # remove at their end, and release=DIR and lib=DIR, where they find each other.  DIR
 # holds a file, which must stay, and the scripts' TMPDIR stays empty.
-# Given --help, each shell script prints its words and ends with status 0.
+# Given --help, each shell script prints its words and ends with status 0;
+# given a word twice, it fails before it makes anything.
 #   own_words.sh source=DIR
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
@@ -51,8 +52,14 @@ while IFS= read -r script; do
             { cat "$scratch/err"; fail "$name --help failed"; }
         grep -q "^  $(basename "$script")\( \|\$\)" "$scratch/out" ||
             { cat "$scratch/out"; fail "$name --help does not print its words"; }
-        [ -z "$(find "$tmp" -mindepth 1 -print -quit)" ] || fail "$name --help made files" ;;
+        [ -z "$(find "$tmp" -mindepth 1 -print -quit)" ] || fail "$name --help made files"
+        # A word given twice is refused, not taken at its last value.
+        if (cd "$tmp" && TMPDIR=$tmp "$script" require_all=OFF require_all=ON < /dev/null > "$scratch/out" 2> "$scratch/err"); then
+            fail "$name took require_all= twice"
+        fi
+        grep -qF "given twice" "$scratch/err" || { cat "$scratch/err"; fail "$name did not refuse a word given twice"; }
+        [ -z "$(find "$tmp" -mindepth 1 -print -quit)" ] || fail "$name made files with a word given twice" ;;
     esac
 done < "$scratch/scripts"
 echo "$tried refusals, each before anything was made or removed, each with its reason on standard error;" \
-    "each shell script's --help printed its words"
+    "each shell script's --help printed its words, and each refused a word given twice"

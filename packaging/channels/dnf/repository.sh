@@ -21,8 +21,10 @@ tree=$dir/rpm
 mkdir -p "$tree"
 
 for file in "${rpm[@]}"; do
-    name=$(rpm -qp --qf '%{NAME}' "$file" 2> /dev/null)
-    [ "$name" = absval ] || fail "$file is no package of absval"
+    # Debian's rpm warns on standard error at every call; what it says is
+    # shown where it cannot read the package.
+    name=$(rpm -qp --qf '%{NAME}' "$file" 2> "$scratch/rpm.log") || true
+    [ "$name" = absval ] || { cat "$scratch/rpm.log" >&2; fail "$file is no package of absval"; }
     cp "$file" "$tree/"
     if [ -n "$key" ]; then
         # Debian's rpm calls gpg2, which Debian names gpg.
