@@ -437,16 +437,17 @@ debian_archive() {
 }
 
 # Makes a gpg home of the check's own, GNUPGHOME, whose agent is stopped
-# at exit, with a throwaway signing key of the user ID USER_ID; sets key
-# to its fingerprint.
-#   gnupg_of_its_own USER_ID
+# at exit, with a throwaway signing key of the user ID USER_ID; sets the
+# variable KEY to its fingerprint.
+#   gnupg_of_its_own USER_ID KEY
 gnupg_of_its_own() {
+    local -n _made=$2
     export GNUPGHOME=$scratch/gnupg
     mkdir -m 700 "$GNUPGHOME"
     at_exit 'gpgconf --kill all'
     gpg --batch --passphrase '' --quick-gen-key "$1" ed25519 sign never 2> /dev/null
-    key=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
-    [ -n "$key" ] || fail "gpg made no key"
+    _made=$(gpg --batch --list-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
+    [ -n "$_made" ] || fail "gpg made no key"
 }
 
 # Sets the variable KEY, where it is empty, to the fingerprint of an

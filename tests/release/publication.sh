@@ -24,7 +24,8 @@ named_values "$@"
 required artifacts build count url facts channels next tests base
 words=("${build[@]/#/build=}" count="$count" url="$url" channels="$channels" require_all="$require_all")
 
-gnupg_of_its_own "absval release rehearsal <rehearsal@localhost>"
+key=
+gnupg_of_its_own "absval release rehearsal <rehearsal@localhost>" key
 keys=$scratch/code-signing
 "$here/code-signing-keys.sh" dir="$keys"
 "$release/publish.sh" artifacts="$artifacts" "${words[@]}" facts="$facts" next="$next" tests="$tests" base="$base" key="$key" \

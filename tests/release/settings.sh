@@ -16,7 +16,8 @@ named_values "$@"
 required source
 script=$source/cmake/scripts/release-settings.cmake
 
-gnupg_of_its_own "absval settings check <settings@localhost>"
+key=
+gnupg_of_its_own "absval settings check <settings@localhost>" key
 pem=$scratch/file.pem
 echo placeholder > "$pem"
 # A last release's folder that lists VERSION... in its apt repository.

@@ -8,7 +8,8 @@
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
 named_values "$@"
-gnupg_of_its_own "absval release check <release-check@localhost>"
+key=
+gnupg_of_its_own "absval release check <release-check@localhost>" key
 
 sums=$scratch/release/SHA256SUMS
 mkdir "$scratch/release"

@@ -14,7 +14,8 @@
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
 named_values "$@"
-gnupg_of_its_own "absval upload check <upload-check@localhost>"
+key=
+gnupg_of_its_own "absval upload check <upload-check@localhost>" key
 
 version=1.0.1.0
 # A release folder as a publication leaves it: the files that upload.sh
