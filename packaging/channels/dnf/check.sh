@@ -26,38 +26,36 @@ build=() next='' tests='' published='' key=''
 named_values "$@"
 required next tests
 [ -z "$published" ] || required key
-declare -A about
-this_and_next these_packages next_packages about rpm rpm_architecture "$(uname -m)" "$next" "${build[@]}"
-
-echo "== a key of the check's own, or the release's, and another"
-declare -A other
-throwaway_keys key other
-other_gpg=(gpg --homedir "${other[home]}" --batch --yes)
-other_key=${other[key]}
-echo "== the repository, served on 127.0.0.1"
-site=$scratch/site
-serve "$site" url
-if [ -n "$published" ]; then
-    published_repository rpm "$published" "$site" "$url"
-else
-    "$here/repository.sh" dir="$site" url="$url" key="$key" "${these_packages[@]/#/rpm=}"
-fi
-
-cp -a "$site" "$scratch/first"
-echo "== the next version added, to a copy of the repository"
-cp -a "$site" "$scratch/made"
-"$here/repository.sh" dir="$scratch/made" url="$url" key="$key" "${next_packages[@]/#/rpm=}"
-for file in "${these_packages[@]}" "${next_packages[@]}"; do
-    [ -s "$scratch/made/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
-done
-read_facts "${about[native_build]}"
+# The repository of this version, served on 127.0.0.1 (a copy of it in
+# first/), and a copy with the next version added (made/).
+serve_repositories() {
+    echo "== a key of the check's own, or the release's, and another"
+    declare -gA other
+    throwaway_keys key other
+    other_gpg=(gpg --homedir "${other[home]}" --batch --yes)
+    echo "== the repository, served on 127.0.0.1"
+    site=$scratch/site
+    serve "$site" url
+    if [ -n "$published" ]; then
+        published_repository rpm "$published" "$site" "$url"
+    else
+        "$here/repository.sh" dir="$site" url="$url" key="$key" "${these_packages[@]/#/rpm=}"
+    fi
+    cp -a "$site" "$scratch/first"
+    echo "== the next version added, to a copy of the repository"
+    cp -a "$site" "$scratch/made"
+    "$here/repository.sh" dir="$scratch/made" url="$url" key="$key" "${next_packages[@]/#/rpm=}"
+    local file
+    for file in "${these_packages[@]}" "${next_packages[@]}"; do
+        [ -s "$scratch/made/rpm/$(basename "$file")" ] || fail "the repository lacks $(basename "$file")"
+    done
+}
 
 # How each client installs, takes the next version and refuses: dnf with
 # the .repo as its only source, zypper with it added (and the key that it
 # names trusted, as a user answers the question), each into a root of its
 # own.
-mkdir -p "$scratch/repos.d"
-cp "$site/absval.repo" "$scratch/repos.d/"
+clients=(dnf zypper)
 dnf=(dnf -y --installroot="$scratch/dnf-root" --releasever=1 --setopt=reposdir="$scratch/repos.d"
      --setopt=cachedir="$scratch/cache" --setopt=install_weak_deps=0
      --setopt=skip_if_unavailable=False)
@@ -98,14 +96,19 @@ plain_upgrade() { # CLIENT
         ZYPP_CONF=$scratch/zypp.conf "${zypper[@]}" update absval ;;
     esac
 }
-# Sets installed to the version of absval installed in CLIENT's root.
-version_installed() { # CLIENT
-    installed=$(rpm --root "$scratch/$1-root" -q --qf '%{VERSION}' absval 2> /dev/null) || installed=none
+# Sets the variable OUT to the version of absval installed in CLIENT's
+# root, or to none.
+version_installed() { # CLIENT OUT
+    local -n _installed=$2
+    _installed=$(rpm --root "$scratch/$1-root" -q --qf '%{VERSION}' absval 2> /dev/null) || _installed=none
 }
 
-# Each way of spoiling the repository, and what each client says of it.
+# Spoils the served repository in the way WAY, and sets the variable
+# SAID to what CLIENT says when it refuses it.
 repomd=rpm/repodata/repomd.xml
-spoil() { # WAY CLIENT
+spoil() { # WAY CLIENT SAID
+    local -n _said=$3
+    local said_dnf said_zypper
     case $1 in
     repomd)
         sed -i '0,/<revision>\([0-9]\)/s//<revision>X/' "$site/$repomd"
@@ -121,58 +124,88 @@ spoil() { # WAY CLIENT
         said_zypper="seems to be corrupted during transfer"
         ;;
     other_key)
-        "${other_gpg[@]}" --local-user "$other_key" --armor --detach-sign --output "$site/$repomd.asc" \
+        "${other_gpg[@]}" --local-user "${other[key]}" --armor --detach-sign --output "$site/$repomd.asc" \
             "$site/$repomd" 2> /dev/null
         said_dnf="repomd.xml GPG signature verification error"
         said_zypper="from repository 'absval' is signed with an unknown key"
         ;;
     esac
-    if [ "$2" = dnf ]; then said=$said_dnf; else said=$said_zypper; fi
+    if [ "$2" = dnf ]; then _said=$said_dnf; else _said=$said_zypper; fi
 }
 
-for client in dnf zypper; do
-    echo "== $client: installed into an empty root"
-    root=$scratch/$client-root
+# CLIENT installs absval into an empty root of its own from the
+# repository of this version; rpm -K reports its signature; it runs.
+install_into_empty_root() { # CLIENT
+    echo "== $1: installed into an empty root"
+    local root=$scratch/$1-root installed
     mkdir -p "$root"
     rm -rf "$site" && cp -a "$scratch/first" "$site"
     # shellcheck disable=SC2310 # its status is the client's, and judged here
-    client_install "$client" > "$scratch/client.log" 2>&1 ||
-        { cat "$scratch/client.log"; fail "$client could not install absval"; }
-    version_installed "$client"
-    [ "$installed" = "${about[old_version]}" ] || fail "$client installed $installed, not ${about[old_version]}"
+    client_install "$1" > "$scratch/client.log" 2>&1 ||
+        { cat "$scratch/client.log"; fail "$1 could not install absval"; }
+    version_installed "$1" installed
+    [ "$installed" = "${about[old_version]}" ] || fail "$1 installed $installed, not ${about[old_version]}"
     rpm --root "$root" -K "$site/rpm/$(basename "${these_packages[0]}")" > "$scratch/rpm-k" 2>&1 || true
     grep -q ": digests signatures OK$" "$scratch/rpm-k" ||
         fail "rpm -K does not report the signature: $(cat "$scratch/rpm-k")"
     cat "$scratch/rpm-k"
     runs_the_dialogue "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
-    echo "$client installed ${about[old_version]} from $url/rpm"
+    echo "$1 installed ${about[old_version]} from $url/rpm"
+}
 
+# CLIENT refuses the repository with the next version, spoiled each
+# way, saying why, and leaves this version installed.
+refuse_spoiled() { # CLIENT
+    local way said status installed
     for way in repomd package other_key; do
-        echo "== $client: refused, $way"
+        echo "== $1: refused, $way"
         rm -rf "$site" && cp -a "$scratch/made" "$site"
-        spoil "$way" "$client"
+        spoil "$way" "$1" said
         if diff -rq "$site" "$scratch/made" > /dev/null; then fail "spoiling the repository ($way) changed nothing"; fi
         status=0
         # shellcheck disable=SC2310 # its status is the client's, and judged here
-        client_upgrade "$client" > "$scratch/refused.log" 2>&1 || status=$?
-        [ "$status" != 0 ] || { cat "$scratch/refused.log"; fail "$client took the spoiled repository ($way)"; }
-        grep -F -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "$client did not say \"$said\""; }
-        version_installed "$client"
+        client_upgrade "$1" > "$scratch/refused.log" 2>&1 || status=$?
+        [ "$status" != 0 ] || { cat "$scratch/refused.log"; fail "$1 took the spoiled repository ($way)"; }
+        grep -F -- "$said" "$scratch/refused.log" || { cat "$scratch/refused.log"; fail "$1 did not say \"$said\""; }
+        version_installed "$1" installed
         [ "$installed" = "${about[old_version]}" ] || fail "after the refusal, $installed is installed"
     done
+}
 
-    echo "== $client: upgraded from the repository as it was made, as a day later, with no refresh asked for"
+# CLIENT, holding this version's metadata, upgrades plainly from the
+# repository as it was made, as a day later, and the next version runs.
+upgrade_plainly() { # CLIENT
+    local root=$scratch/$1-root installed
+    echo "== $1: upgraded from the repository as it was made, as a day later, with no refresh asked for"
     # The client's copy of the metadata is first the last release's, as a
     # user's is when the next one is published.
     rm -rf "$site" && cp -a "$scratch/first" "$site"
     # shellcheck disable=SC2310 # its status is the client's, and judged here
-    client_refresh "$client" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$client could not refresh"; }
+    client_refresh "$1" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$1 could not refresh"; }
     rm -rf "$site" && cp -a "$scratch/made" "$site"
     # shellcheck disable=SC2310 # its status is the client's, and judged here
-    plain_upgrade "$client" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$client could not upgrade"; }
+    plain_upgrade "$1" > "$scratch/client.log" 2>&1 || { cat "$scratch/client.log"; fail "$1 could not upgrade"; }
     cat "$scratch/client.log"
-    version_installed "$client"
-    [ "$installed" = "${about[new_version]}" ] || fail "$client left $installed, not ${about[new_version]}"
+    version_installed "$1" installed
+    [ "$installed" = "${about[new_version]}" ] || fail "$1 left $installed, not ${about[new_version]}"
     runs_the_dialogue "$tests" --program="$root/usr/bin/absval" "${emulator[@]/#/--launcher=}"
-    echo "$client upgraded to ${about[new_version]} from $url/rpm; each spoiled repository refused, and nothing changed"
-done
+    echo "$1 upgraded to ${about[new_version]} from $url/rpm; each spoiled repository refused, and nothing changed"
+}
+
+main() {
+    declare -ga these_packages next_packages
+    declare -gA about
+    this_and_next these_packages next_packages about rpm rpm_architecture "$(uname -m)" "$next" "${build[@]}"
+    serve_repositories
+    read_facts "${about[native_build]}"
+    mkdir -p "$scratch/repos.d"
+    cp "$site/absval.repo" "$scratch/repos.d/"
+    local client
+    for client in "${clients[@]}"; do
+        install_into_empty_root "$client"
+        refuse_spoiled "$client"
+        upgrade_plainly "$client"
+    done
+}
+
+main
