@@ -328,9 +328,9 @@ publish_channels() {
     esac
 }
 
-# Each channel as its users meet it in ARTIFACTS, tried by its check.sh,
-# all at once: the repositories, served on 127.0.0.1, and the manifests,
-# with the next version's builds to upgrade to.
+# Each channel as its users will meet it, tried by its check.sh in the
+# folder made, all at once: the repositories, served on 127.0.0.1, and
+# the manifests, with the next version's builds to upgrade to.
 try_channels() {
     local name builds words jobs=()
     echo "== the channels, as users meet them"
@@ -338,7 +338,7 @@ try_channels() {
         channel_builds "$name" builds
         # shellcheck disable=SC2086 # the channel's words, one a name
         channel_words words ${channel_check_words[$name]}
-        "$packaging/channels/$name/check.sh" published="$artifacts" next="$next" tests="$tests" "${words[@]}" \
+        "$packaging/channels/$name/check.sh" published="$work" next="$next" tests="$tests" "${words[@]}" \
             "${builds[@]}" > "$scratch/$name.log" 2>&1 &
         jobs+=("$!:$scratch/$name.log")
     done
@@ -371,13 +371,15 @@ main() {
     "$here/sign.sh" key="$key" file="$release_dir/SHA256SUMS"
     check_signatures
     check_authenticode
-    # What follows reads the folder where its users will.
-    put_in_place
+    # The folder goes in place, with its mark, only once every check of
+    # it has passed: upload.sh takes no other.
     if [ -z "$next" ]; then
+        put_in_place
         echo "published in $artifacts: every download signed and proved; with no next version, the repositories are not tried here"
         return 0
     fi
     try_channels
+    put_in_place
     echo "published in $artifacts: every download signed and proved, the repositories and manifests tried as their users meet them"
 }
 

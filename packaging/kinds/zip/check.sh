@@ -170,6 +170,6 @@ echo "absval.exe: $size bytes"
 "$objdump" -t "$exe" > "$scratch/symbols"
 grep -q "no symbols" "$scratch/symbols" || fail "absval.exe is not stripped"
 cmake -DOBJDUMP="$objdump" -DFILE="$exe" "-DALLOWED=$imports_allowed" "-DFORBIDDEN_SYMBOLS=$forbidden_symbols" \
-    -P "$source_dir/tests/imports.cmake"
+    -P "$lib/imports.cmake"
 cmake -DOBJDUMP="$objdump" -DWINDRES="$windres" -DFILE="$exe" -DVERSION="$version" \
-    -DARCHITECTURE="$manifest_architecture" -DPE_KIND="$pe_kind" -P "$source_dir/tests/exe.cmake"
+    -DARCHITECTURE="$manifest_architecture" -DPE_KIND="$pe_kind" -P "$lib/exe.cmake"
