@@ -91,7 +91,7 @@ endfunction()
 #                makes again of the files cpack staged, in sorted order
 #                with fixed times and owners: zip, tar.gz or deb; none
 #                where the generator's own tool makes it so
-#   SYSTEM       the system of the programs it holds: Linux or Windows
+#   SYSTEM       the system of the programs it holds: Linux, Windows or WASI
 #   LINKING      how those programs may be linked: dynamic, static-pie, static
 #   TOOLS        the programs that make it, beyond the target's compilers
 #   NEEDS        what its check, check.sh in its folder, needs beyond the
