@@ -25,60 +25,66 @@ published='' url='' next='' tests='' build=()
 named_values "$@"
 required published url next tests build
 address=$url
-read_facts "${build[0]}"
-this=$version
-# The folder of the version's manifests, as winget-pkgs takes it:
-# manifests/<first letter>/<publisher>/<name>/<version>/ in ROOT.
-version_folder() { # ROOT VERSION
-    local found
-    found=$(find "$1/manifests" -mindepth 4 -maxdepth 4 -type d -name "$2")
-    if [ -z "$found" ] || [ "$(wc -l <<< "$found")" != 1 ]; then fail "no one folder of winget manifests of $2 in $1"; fi
-    echo "$found"
+
+# Sets the variable OUT to the folder of the version VERSION's manifests,
+# as winget-pkgs takes it: manifests/<first letter>/<publisher>/<name>/<version>/
+# in ROOT.
+version_folder() { # ROOT VERSION OUT
+    local -n _folder=$3
+    _folder=$(find "$1/manifests" -mindepth 4 -maxdepth 4 -type d -name "$2")
+    if [ -z "$_folder" ] || [ "$(wc -l <<< "$_folder")" != 1 ]; then fail "no one folder of winget manifests of $2 in $1"; fi
 }
-manifests=$(version_folder "$published/releases/$this/winget" "$this")
 
 # The next version's manifests, of its installers, in a folder served
 # beside the published one: releases/NEXT/ as the next release has it.
-site=$scratch/site
-mkdir -p "$site/releases"
-ln -s "$published/releases/$this" "$site/releases/$this"
-msis=()
-for dir in "${build[@]}"; do
-    read_facts "$dir"
-    read_facts "$next/$target"
-    following=$version
-    mkdir -p "$site/releases/$following"
-    cp "$next/$target/$package_msi" "$next/$target/$package_msi.sha256" "$site/releases/$following/"
-    msis+=("msi=$winget_architecture:$site/releases/$following/$package_msi")
-done
-cp "$published/releases/$this/LICENSE.txt" "$site/releases/$following/"
-"$here/manifests.py" out="$scratch/next-winget" url="$address" version="$following" date="$(date -u -d "@$epoch" +%F)" \
-    vendor="$vendor" summary="$summary" summary_nl="$summary_nl" description="$description" \
-    changelog="$source_dir/CHANGELOG.md" license_url="$address/releases/$following/LICENSE.txt" "${msis[@]}" > /dev/null
-next_manifests=$(version_folder "$scratch/next-winget" "$following")
-serve "$site" url
-served=$url
+# Sets following to the next version and next_manifests to their folder.
+next_version_manifests() {
+    local dir target msi architecture msis=() next_epoch next_source
+    site=$scratch/site
+    mkdir -p "$site/releases"
+    ln -s "$published/releases/$this" "$site/releases/$this"
+    for dir in "${build[@]}"; do
+        build_fact "$dir" target target
+        build_fact "$next/$target" version following
+        build_fact "$next/$target" package_msi msi
+        build_fact "$next/$target" winget_architecture architecture
+        mkdir -p "$site/releases/$following"
+        cp "$next/$target/$msi" "$next/$target/$msi.sha256" "$site/releases/$following/"
+        msis+=("msi=$architecture:$site/releases/$following/$msi")
+    done
+    cp "$published/releases/$this/LICENSE.txt" "$site/releases/$following/"
+    # The next version's time and changelog are its build's.
+    build_fact "$next/$target" epoch next_epoch
+    build_fact "$next/$target" source_dir next_source
+    "$here/manifests.py" out="$scratch/next-winget" url="$address" version="$following" \
+        date="$(date -u -d "@$next_epoch" +%F)" vendor="$vendor" summary="$summary" summary_nl="$summary_nl" \
+        description="$description" changelog="$next_source/CHANGELOG.md" \
+        license_url="$address/releases/$following/LICENSE.txt" "${msis[@]}" > /dev/null
+    version_folder "$scratch/next-winget" "$following" next_manifests
+}
 
-echo "== the manifests of $this, and of $following"
-verify=("$here/verify.py" schema="$here/schema.json" url="$address" served="$served")
-"${verify[@]}" manifests="$manifests"
-"${verify[@]}" manifests="$next_manifests"
-
-echo "== refused where changed"
-installer=$(cd "$manifests" && echo *.installer.yaml)
-zeros=0000000000000000000000000000000000000000000000000000000000000000
-for way in "a hash changed|InstallerSha256: \"[0-9A-F]*\"|InstallerSha256: \"$zeros\"|is not the file's" \
-           "a ProductCode not the MSI's|  ProductCode: \"[^\"]*\"|  ProductCode: \"{00000000-0000-0000-0000-000000000000}\"|is not the MSI's" \
-           "an address not in the folder|InstallerUrl: \"\\([^\"]*\\)/[^/\"]*\"|InstallerUrl: \"\\1/absval-0.0.0.0-win64.msi\"|does not answer"; do
-    IFS='|' read -r what from to said <<< "$way"
-    spoiled=$scratch/spoiled/${manifests#"$published/releases/$this/winget/"}
-    rm -rf "$scratch/spoiled" && mkdir -p "$spoiled" && cp "$manifests"/* "$spoiled/"
-    sed -i "0,\\%$from%s%%$to%" "$spoiled/$installer"
-    ! cmp -s "$manifests/$installer" "$spoiled/$installer" || fail "the manifest was not changed: $what"
-    if "${verify[@]}" manifests="$spoiled" 2> "$scratch/refused"; then fail "a manifest with $what is taken"; fi
-    grep -qF "$said" "$scratch/refused" || { cat "$scratch/refused"; fail "a manifest with $what is refused otherwise"; }
-    echo "refused, $what: $(cat "$scratch/refused")"
-done
+# Both versions' manifests hold to the format and to the served folder,
+# and one that is changed is refused, saying why.
+verify_manifests() {
+    local zeros way what from to said spoiled
+    echo "== the manifests of $this, and of $following"
+    "${verify[@]}" manifests="$manifests"
+    "${verify[@]}" manifests="$next_manifests"
+    echo "== refused where changed"
+    zeros=0000000000000000000000000000000000000000000000000000000000000000
+    for way in "a hash changed|InstallerSha256: \"[0-9A-F]*\"|InstallerSha256: \"$zeros\"|is not the file's" \
+               "a ProductCode not the MSI's|  ProductCode: \"[^\"]*\"|  ProductCode: \"{00000000-0000-0000-0000-000000000000}\"|is not the MSI's" \
+               "an address not in the folder|InstallerUrl: \"\\([^\"]*\\)/[^/\"]*\"|InstallerUrl: \"\\1/absval-0.0.0.0-win64.msi\"|does not answer"; do
+        IFS='|' read -r what from to said <<< "$way"
+        spoiled=$scratch/spoiled/${manifests#"$published/releases/$this/winget/"}
+        rm -rf "$scratch/spoiled" && mkdir -p "$spoiled" && cp "$manifests"/* "$spoiled/"
+        sed -i "0,\\%$from%s%%$to%" "$spoiled/$installer"
+        ! cmp -s "$manifests/$installer" "$spoiled/$installer" || fail "the manifest was not changed: $what"
+        if "${verify[@]}" manifests="$spoiled" 2> "$scratch/refused"; then fail "a manifest with $what is taken"; fi
+        grep -qF "$said" "$scratch/refused" || { cat "$scratch/refused"; fail "a manifest with $what is refused otherwise"; }
+        echo "refused, $what: $(cat "$scratch/refused")"
+    done
+}
 
 # Prints each installer of the manifest FILE, a line each: its
 # Architecture, InstallerUrl, ProductCode, and the DisplayName,
@@ -97,31 +103,47 @@ packed() { # GUID
     local hex=${1//[\{\}-]/}
     echo "$(rev <<< "${hex:0:8}")$(rev <<< "${hex:8:4}")$(rev <<< "${hex:12:4}")$(sed -E 's/(.)(.)/\2\1/g' <<< "${hex:16}")"
 }
-# Reads the facts of the build whose winget architecture is ARCHITECTURE.
-facts_of() { # ARCHITECTURE
-    local dir
-    for dir in "${build[@]}"; do
-        read_facts "$dir"
-        if [ "$winget_architecture" = "$1" ]; then return; fi
+# Sets the variable OUT to the build among the Windows builds whose
+# winget architecture is ARCHITECTURE.
+build_of_architecture() { # ARCHITECTURE OUT
+    local -n _of=$2
+    local _dir _architecture
+    for _dir in "${build[@]}"; do
+        build_fact "$_dir" winget_architecture _architecture
+        if [ "$_architecture" = "$1" ]; then
+            _of=$_dir
+            return 0
+        fi
     done
     fail "no Windows build of the architecture $1"
 }
-# shellcheck source=../../lib/wine-prefix.sh
-source "$lib/wine-prefix.sh"
+# Fails unless the uninstall entry PRODUCT of the build DIR's platform
+# is there (present) or not (absent).
+entry_is() { # DIR PRODUCT present|absent
+    local software_key
+    build_fact "$1" windows_software_key software_key
+    wine_run reg query "$software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$2"
+    case $3 in
+    present) [ "$status" = 0 ] || { cat "$scratch/wine-run.log"; fail "no uninstall entry $2"; } ;;
+    absent) [ "$status" != 0 ] || fail "the uninstall entry $2 is there still" ;;
+    esac
+}
 # Installs each installer of the manifest FILE, from the folder ROOT that
 # its addresses are served from, as winget does, holds its uninstall
 # entry to the manifest, and runs its program.
 install_as_winget() { # FILE ROOT
-    local file=$1 root=$2 architecture link product name publisher shown upgrade msi key packed_upgrade packed_product
+    local file=$1 root=$2 architecture link product name publisher shown upgrade msi dir value
+    local software_key folder emulator launchers packed_upgrade packed_product
     while IFS=$'\t' read -r architecture link product name publisher shown upgrade; do
-        facts_of "$architecture"
+        build_of_architecture "$architecture" dir
+        build_fact "$dir" windows_software_key software_key
+        build_fact "$dir" windows_folder folder
+        build_fact "$dir" emulator emulator
         msi=$root${link#"$address"}
         status=0
         "$wine64" msiexec /i "Z:${msi//\//\\}" /quiet /norestart > "$scratch/msiexec.log" 2>&1 || status=$?
         [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec /i $(basename "$msi") /quiet /norestart failed ($status)"; }
-        key="$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
-        wine_run reg query "$key"
-        [ "$status" = 0 ] || { cat "$scratch/wine-run.log"; fail "$(basename "$msi") wrote no uninstall entry $key"; }
+        entry_is "$dir" "$product" present
         tr -d '\r' < "$scratch/wine-run.log" > "$scratch/entry"
         echo "-- $(basename "$msi"): the uninstall entry, beside AppsAndFeaturesEntries: $name, $publisher, $shown, $product, $upgrade"
         grep -E "^    (DisplayName|Publisher|DisplayVersion) " "$scratch/entry"
@@ -135,27 +157,50 @@ install_as_winget() { # FILE ROOT
         tr -d '\r' < "$scratch/wine-run.log" | grep -q "^    $packed_product " ||
             { cat "$scratch/wine-run.log"; fail "Windows Installer records $product under no UpgradeCode $upgrade"; }
         echo "    $product, under the UpgradeCode $upgrade"
-        runs_the_dialogue "$tests" --program="$WINEPREFIX/drive_c/$windows_folder/absval/absval.exe" \
-            "${emulator[@]/#/--launcher=}"
+        read -ra launchers <<< "$emulator"
+        runs_the_dialogue "$tests" --program="$WINEPREFIX/drive_c/$folder/absval/absval.exe" \
+            "${launchers[@]/#/--launcher=}"
     done < <(installers "$file")
 }
-echo "== installed as winget installs an MSI, under Wine"
-install_as_winget "$manifests/$installer" "$published"
-installers "$manifests/$installer" | cut -f 1,3 > "$scratch/installed"
-echo "== upgraded to $following as winget upgrades it"
-install_as_winget "$next_manifests/$installer" "$site"
-while IFS=$'\t' read -r architecture product; do
-    facts_of "$architecture"
-    wine_run reg query "$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
-    [ "$status" != 0 ] || fail "the upgrade left $this's uninstall entry $product"
-done < "$scratch/installed"
-echo "== uninstalled"
-while IFS=$'\t' read -r architecture link product _; do
-    facts_of "$architecture"
-    status=0
-    "$wine64" msiexec /x "$product" /quiet /norestart > "$scratch/msiexec.log" 2>&1 || status=$?
-    [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec /x $product failed ($status)"; }
-    wine_run reg query "$windows_software_key\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
-    [ "$status" != 0 ] || fail "uninstalling left the entry $product"
-done < <(installers "$next_manifests/$installer")
-echo "winget's manifests of $this and $following hold; their installers install, upgrade and uninstall as winget's do"
+
+# Installed, upgraded to the next version, and uninstalled, as winget
+# does, under Wine.
+install_upgrade_uninstall() {
+    local architecture product dir
+    echo "== installed as winget installs an MSI, under Wine"
+    install_as_winget "$manifests/$installer" "$published"
+    installers "$manifests/$installer" | cut -f 1,3 > "$scratch/installed"
+    echo "== upgraded to $following as winget upgrades it"
+    install_as_winget "$next_manifests/$installer" "$site"
+    while IFS=$'\t' read -r architecture product; do
+        build_of_architecture "$architecture" dir
+        entry_is "$dir" "$product" absent
+    done < "$scratch/installed"
+    echo "== uninstalled"
+    while IFS=$'\t' read -r architecture _ product _; do
+        build_of_architecture "$architecture" dir
+        status=0
+        "$wine64" msiexec /x "$product" /quiet /norestart > "$scratch/msiexec.log" 2>&1 || status=$?
+        [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec /x $product failed ($status)"; }
+        entry_is "$dir" "$product" absent
+    done < <(installers "$next_manifests/$installer")
+}
+
+main() {
+    # What the Windows builds share: the version, the texts, Wine's loader.
+    read_facts "${build[0]}"
+    # shellcheck source=../../lib/wine-prefix.sh
+    source "$lib/wine-prefix.sh"
+    this=$version
+    manifests='' next_manifests='' following=''
+    version_folder "$published/releases/$this/winget" "$this" manifests
+    next_version_manifests
+    serve "$site" url
+    verify=("$here/verify.py" schema="$here/schema.json" url="$address" served="$url")
+    installer=$(cd "$manifests" && echo *.installer.yaml)
+    verify_manifests
+    install_upgrade_uninstall
+    echo "winget's manifests of $this and $following hold; their installers install, upgrade and uninstall as winget's do"
+}
+
+main
