@@ -90,7 +90,7 @@ if (cd "$tree" && cpack -B "$tree/packages") > "$scratch/cpack.log" 2>&1; then
 fi
 grep -q "CMakeLists.txt is at version $moved, and this tree was configured at" "$scratch/cpack.log" ||
     { cat "$scratch/cpack.log"; fail "cpack failed otherwise"; }
-if find "$tree/packages" -name '*.deb' 2> /dev/null | grep -q .; then fail "the refused cpack left a package"; fi
+if find "$tree/packages" -name '*.deb' 2> /dev/null | grep . > /dev/null; then fail "the refused cpack left a package"; fi
 grep -m 1 "CMakeLists.txt is at version" "$scratch/cpack.log"
 
 echo "== a rebuilder's tree keeps SOURCE_DATE_EPOCH"

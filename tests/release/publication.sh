@@ -218,7 +218,7 @@ done < "$scratch/first.list"
 for version in "$first_version" "$second_version"; do
     grep -qx "Version: $version" "$site"/apt/dists/stable/main/binary-*/Packages ||
         fail "the apt repository lacks $version"
-    find "$site/rpm" -maxdepth 1 -name "absval-$version-*.rpm" | grep -q . || fail "the RPM repository lacks $version"
+    find "$site/rpm" -maxdepth 1 -name "absval-$version-*.rpm" | grep . > /dev/null || fail "the RPM repository lacks $version"
 done
 ls "$site/releases"
 echo "$second_version published on top of $first_version: both releases' folders, and the repositories hold both"

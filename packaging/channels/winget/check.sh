@@ -154,7 +154,7 @@ install_as_winget() { # FILE ROOT
         packed_upgrade=$(packed "$upgrade")
         packed_product=$(packed "$product")
         wine_run reg query "HKLM\\Software\\Classes\\Installer\\UpgradeCodes\\$packed_upgrade"
-        tr -d '\r' < "$scratch/wine-run.log" | grep -q "^    $packed_product " ||
+        tr -d '\r' < "$scratch/wine-run.log" | grep "^    $packed_product " > /dev/null ||
             { cat "$scratch/wine-run.log"; fail "Windows Installer records $product under no UpgradeCode $upgrade"; }
         echo "    $product, under the UpgradeCode $upgrade"
         read -ra launchers <<< "$emulator"

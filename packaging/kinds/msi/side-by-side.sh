@@ -44,7 +44,7 @@ installed_whole() { # I
     local i=$1 lnk="" menu
     [ -f "$WINEPREFIX/drive_c/${folder[i]}/absval.exe" ] || fail "${product[i]}: no C:\\${folder[i]}\\absval.exe"
     wine_run reg query "${entry[i]}" /v DisplayName
-    tr -d '\r' < "$scratch/wine-run.log" | grep -qxF "    DisplayName    REG_SZ    ${product[i]}" ||
+    tr -d '\r' < "$scratch/wine-run.log" | grep -xF "    DisplayName    REG_SZ    ${product[i]}" > /dev/null ||
         fail "${product[i]}: no entry in Add or remove programs: $(cat "$scratch/wine-run.log")"
     for menu in "${start_menus[@]}"; do
         if [ -f "$menu/${shortcut[i]}" ]; then lnk=$menu/${shortcut[i]}; fi

@@ -139,7 +139,7 @@ for lang in "${languages[@]}"; do
 done
 for i in "${!manuals[@]}"; do
     text=${manuals[i]%%:*}
-    tr -d '\r' < "$scratch/zip/$text" | grep -qxF -- "     ${name_lines[i]}" ||
+    tr -d '\r' < "$scratch/zip/$text" | grep -xF -- "     ${name_lines[i]}" > /dev/null ||
         fail "$text has no NAME line \"${name_lines[i]}\""
 done
 for manual in "${manuals[@]}"; do
