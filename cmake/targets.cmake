@@ -66,16 +66,18 @@ set(windows_common
     LEAVE_OUT
         Terminal.* "a Windows console is no pseudo-terminal"
         Hostile.FileSizeLimit* "Windows has no file size limit signal"
-        Hostile.TenMegabytesOfFractionDigits "mingw-w64's scanf reads a fraction in quadratic time"
+        Hostile.MemoryLimit* "Wine needs more address space than the limit to start"
     IMPORTS system_dlls_only "^(KERNEL32|msvcrt)\\.dll$"
     # mingw's own printf and scanf, not the C runtime's, whose "1.#QNAN0"
     # is not the dialogue's "nan".  The runtime's own error reports
     # (_matherr, __report_error) write to stderr with the C runtime's
     # fprintf and vfprintf, which no text of the dialogue goes through.
     FORBIDDEN_SYMBOLS "^_*v?(printf|scanf)$")
+set(emulator_needs_memory Hostile.MemoryLimit* "the emulator needs more address space than the limit to start")
 # What the static programs under qemu share.
 set(static_emulated
     TIME_SCALE 3
+    LEAVE_OUT ${emulator_needs_memory}
     IMPORTS ${no_library})
 
 absval_target(native
@@ -110,6 +112,7 @@ absval_target(debian-arm64
     # The numbers are read and written by the C library: the same one on
     # the same processor as linux-arm64's, whose differential test runs.
     LEAVE_OUT Differential.* "its C library and processor are linux-arm64's, whose differential test runs"
+        ${emulator_needs_memory}
     IMPORTS ${libc_only}
     PACKAGES deb
     ROLES distribution_flags)
@@ -164,5 +167,6 @@ absval_target(wasm32-wasi
     # Each dialogue starts node, a tenth of a second.
     TIME_SCALE 3
     TEST_ARGS --random-cases=300
+    LEAVE_OUT ${emulator_needs_memory}
     PACKAGES wasi web
     ROLES distribution_flags)

@@ -34,7 +34,11 @@ struct Number {
 	std::string typed;
 	const char *echo, *absolute;
 };
-void PrintTo(const Number &n, std::ostream *out) { *out << testing::PrintToString(n.typed); }
+void PrintTo(const Number &n, std::ostream *out)
+{
+	// A number of thousands of digits by its row's name.
+	*out << (n.typed.size() > 80 ? row_name(n.typed, true) : testing::PrintToString(n.typed));
+}
 
 const Number numbers[] = {
 	{"2.5", "2.500000", "2.500000"},
@@ -69,6 +73,13 @@ const Number numbers[] = {
 	// Read with no field width, the whole number counts: a width would
 	// stop inside these zeros and show 0.
 	{std::string(100, '0') + "2.5", "2.500000", "2.500000"},
+	// A number's digits beyond those that can decide its value still
+	// count where one is not zero: 16777217 alone is a tie, to even.
+	{"16777217." + std::string(300, '0') + "1", "16777218.000000", "16777218.000000"},
+	// An exponent that the number's length offsets, beyond 19999.
+	{"0." + std::string(30000, '0') + "1e30001", "1.000000", "1.000000"},
+	{"1" + std::string(30000, '0') + "e-30000", "1.000000", "1.000000"},
+	{"0x1" + std::string(100, '0') + "p-400", "1.000000", "1.000000"},
 };
 
 class DialogueNumbers : public testing::TestWithParam<Number> {};
@@ -123,6 +134,34 @@ TEST_P(DialogueWaits, WaitsForTheNumberAndForEnterAtThePause)
 }
 
 INSTANTIATE_TEST_SUITE_P(, DialogueWaits, testing::ValuesIn(waits), case_name);
+
+// A number that breaks off: the longest prefix that forms a number is its
+// value, and the pause takes what follows the characters read.  A word
+// that breaks off is no number, and the character that broke it is read
+// with it.
+const Case broken_off[] = {
+	{"an exponent without digits: 1e", {{"1e\n", results("1.000000", "1.000000"), After::Waits}, {"\n", "", After::Ends}}},
+	{"an exponent sign without digits: -2E+", {{"-2E+\n", results("-2.000000", "2.000000"), After::Waits}, {"\n", "", After::Ends}}},
+	{"a second point ends the number: 1.2.3", {{"1.2.3\n", results("1.200000", "1.200000"), After::Ends}}},
+	{"a point alone is no number", {{".\n", results("nan", "nan"), After::Waits}, {"\n", "", After::Ends}}},
+	{"a sign alone is no number", {{"-\n", results("nan", "nan"), After::Waits}, {"\n", "", After::Ends}}},
+	{"0x alone is no number", {{"0x\n", results("nan", "nan"), After::Waits}, {"\n", "", After::Ends}}},
+	{"0x and a point is zero", {{"-0x.\n", results("-0.000000", "-0.000000"), After::Waits}, {"\n", "", After::Ends}}},
+	{"a hexadecimal exponent without digits: 0x1p", {{"0x1p\n", results("1.000000", "1.000000"), After::Waits}, {"\n", "", After::Ends}}},
+	{"inf broken off: infin, and its line end read with it",
+	 {{"infin\n", results("nan", "nan"), After::Waits}, {"\n", "", After::Waits}, {"\n", "", After::Ends}}},
+	{"infinity and more", {{"-infinityx\n", results("-inf", "inf"), After::Ends}}},
+	{"nan and a parenthesis, which the pause takes", {{"nan(1)\n", results("nan", "nan"), After::Ends}}},
+};
+
+class DialogueBrokenOff : public testing::TestWithParam<Case> {};
+
+TEST_P(DialogueBrokenOff, ReadsTheLongestPrefixThatFormsANumber)
+{
+	play(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, DialogueBrokenOff, testing::ValuesIn(broken_off), case_name);
 
 // The value shown when no number is read is "nan", never a value that was
 // never set.  These are the dialogues that memcheck also runs.

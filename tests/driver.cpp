@@ -91,6 +91,10 @@ void close_fd(int &fd)
 			(void)::setrlimit(RLIMIT_FSIZE, &none);
 		}
 	}
+	if (o.memory_limit != 0) {
+		struct rlimit memory = {o.memory_limit, o.memory_limit};
+		(void)::setrlimit(RLIMIT_AS, &memory);
+	}
 	::execvpe(argv[0], argv, envp);
 	static const char msg[] = "cannot start the program under test\n";
 	(void)!::write(2, msg, sizeof msg - 1);
@@ -226,27 +230,41 @@ bool Session::restart_silent_start()
 	status_ = 0;
 	ended_ = false;
 	start();
-	pending_ = typed_;
+	pending_.assign(typed_.begin(), typed_.end());
 	return true;
 }
 
-std::chrono::milliseconds Session::scaled(int ms) const
+std::chrono::milliseconds Session::scaled(int ms, double per_megabyte_typed) const
 {
-	return std::chrono::milliseconds(static_cast<long>(ms * target().time_scale));
+	double typed_megabytes = static_cast<double>(typed_bytes_) / 1e6;
+	return std::chrono::milliseconds(static_cast<long>((ms + per_megabyte_typed * typed_megabytes) * target().time_scale));
 }
 
 void Session::type(std::string_view bytes)
 {
 	std::string converted = with_line_ends(bytes, terminal_ ? "\r" : target().line_end);
-	pending_ += converted;
-	typed_ += converted;
+	if (converted.empty())
+		return;
+	typed_bytes_ += converted.size();
+	pending_.push_back({converted});
+	typed_.push_back({converted});
+}
+
+void Session::type_run(std::size_t count, char repeated)
+{
+	if (count == 0)
+		return;
+	if (repeated == '\n')
+		throw std::logic_error("a run of line ends is typed as text");
+	typed_bytes_ += count;
+	pending_.push_back({"", count, repeated});
+	typed_.push_back({"", count, repeated});
 }
 
 void Session::end_input()
 {
 	if (terminal_) {
-		pending_ += '\x04'; // the terminal's end-of-file key, at a line start
-		typed_ += '\x04';
+		type("\x04"); // the terminal's end-of-file key, at a line start
 	} else {
 		close_input_ = true;
 	}
@@ -328,9 +346,23 @@ void Session::read_output()
 
 void Session::write_input()
 {
-	ssize_t put = ::write(in_, pending_.data(), pending_.size());
+	Piece &next = pending_.front();
+	static char run[65536];
+	const char *bytes = next.text.data();
+	std::size_t size = next.text.size();
+	if (next.run > 0) {
+		size = std::min(next.run, sizeof run);
+		std::memset(run, next.repeated, size);
+		bytes = run;
+	}
+	ssize_t put = ::write(in_, bytes, size);
 	if (put > 0) {
-		pending_.erase(0, static_cast<std::size_t>(put));
+		if (next.run > 0)
+			next.run -= static_cast<std::size_t>(put);
+		else
+			next.text.erase(0, static_cast<std::size_t>(put));
+		if (next.run == 0 && next.text.empty())
+			pending_.pop_front();
 	} else if (put < 0 && errno != EAGAIN && errno != EINTR) {
 		// The program no longer reads: what is left is never read.
 		pending_.clear();
@@ -349,7 +381,7 @@ const std::string &Session::read_until(std::string_view expected)
 
 const std::string &Session::read_until(const std::function<bool(const std::string &)> &done)
 {
-	auto limit = scaled(60000);
+	auto limit = scaled(60000, 1000);
 	auto complete = [&done](const Session &r) { return done(r.output_) || (r.ended_ && r.out_ < 0); };
 	pump_until(Clock::now() + limit, complete);
 	read_waited_ms_ = complete(*this) ? 0 : limit.count();
@@ -394,8 +426,8 @@ std::string Session::finish()
 	// A busy machine makes the program late, not busy itself: its end is
 	// awaited for long, and one that keeps the processor for longer than
 	// any dialogue takes fails at once.
-	auto limit = scaled(120000);
-	auto busy_limit = scaled(10000);
+	auto limit = scaled(120000, 1000);
+	auto busy_limit = scaled(10000, 200);
 	bool busy = false;
 	pump_until(Clock::now() + limit, [&busy, busy_limit](const Session &r) {
 		busy = !r.ended_ && r.cpu_time() > busy_limit;

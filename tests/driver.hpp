@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ struct Options {
 	Console console = Console::Pipes;
 	Input input = Input::Pipe;
 	Output output = Output::Pipe;
+	unsigned long memory_limit = 0;   // the program's address space in bytes (RLIMIT_AS); 0: no limit
 	std::vector<std::string> arguments;
 	std::vector<std::string> environment; // NAME=value, over this process's
 };
@@ -62,6 +64,10 @@ public:
 	// the target's line end over pipes and as a carriage return, as a
 	// keyboard sends it, to a terminal.
 	void type(std::string_view bytes);
+	// Queues `count` copies of one character that is not a line end,
+	// written as they go and never held whole: a number longer than
+	// this process could hold.
+	void type_run(std::size_t count, char repeated);
 	// Closes the program's input once the queued bytes are written.
 	void end_input();
 
@@ -105,7 +111,9 @@ private:
 	void write_input();
 	void watch();
 	void reap();
-	std::chrono::milliseconds scaled(int ms) const;
+	// A time limit of `ms`, and as much more for each megabyte typed (a
+	// number of hundreds of megabytes), for the target's speed.
+	std::chrono::milliseconds scaled(int ms, double per_megabyte_typed = 0) const;
 	// The processor time the program has used so far; 0 where /proc
 	// cannot tell.
 	std::chrono::milliseconds cpu_time() const;
@@ -120,9 +128,16 @@ private:
 	bool close_input_ = false;
 	Options options_;
 	bool restarted_ = false;
+	// What is typed, in order: a text, or a run of one character.
+	struct Piece {
+		std::string text;
+		std::size_t run = 0;
+		char repeated = 0;
+	};
 	std::chrono::milliseconds::rep read_waited_ms_ = 0; // the last read's wait, where it ran out
-	std::string typed_; // everything queued for the input, for a restart
-	std::string pending_;
+	std::vector<Piece> typed_; // everything queued for the input, for a restart
+	std::size_t typed_bytes_ = 0;
+	std::deque<Piece> pending_;
 	std::string output_;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Input and output that a careless program would hang, crash or fail on.
-// Each run ends with status 0 within seconds.
+// Each run ends with status 0: within seconds, or, for a number of
+// hundreds of megabytes, in time that grows with its length alone.
 #include "dialogue.hpp"
 
 #include <random>
@@ -18,19 +19,29 @@ std::string random_bytes(std::size_t n)
 	return s;
 }
 
-// What a row types: a text, or a run of one character and then a text.
-// The run is made when its row is typed, not in the table: every test
-// process builds the table, and would make ten megabytes for each test of
-// the suite.
+// What a row types: a text, or a text, a run of one character and a text.
+// The run is streamed to the program as it is typed, never held whole: a
+// number may be longer than this process could hold, and every test
+// process builds the table.
 struct Typed {
-	Typed(const char *all) : text(all) {}
-	Typed(std::string all) : text(std::move(all)) {}
-	Typed(std::size_t length, char of, std::string then) : run(length), repeated(of), text(std::move(then)) {}
-	std::string bytes() const { return std::string(run, repeated) + text; }
+	Typed(const char *all) : then(all) {}
+	Typed(std::string all) : then(std::move(all)) {}
+	Typed(std::size_t length, char of, std::string after) : run(length), repeated(of), then(std::move(after)) {}
+	Typed(std::string before, std::size_t length, char of, std::string after)
+		: first(std::move(before)), run(length), repeated(of), then(std::move(after))
+	{
+	}
+	void type(Session &session) const
+	{
+		session.type(first);
+		session.type_run(run, repeated);
+		session.type(then);
+	}
 
+	std::string first;
 	std::size_t run = 0;
 	char repeated = 0;
-	std::string text;
+	std::string then;
 };
 
 struct Hostile {
@@ -39,6 +50,7 @@ struct Hostile {
 	Output output;
 	Typed typed;
 	std::optional<std::string> shown; // what reaches standard output, if it can be read
+	unsigned long memory_limit = 0;   // the program's address space, in bytes
 };
 
 void survive(const Hostile &h)
@@ -47,8 +59,9 @@ void survive(const Hostile &h)
 	Options options;
 	options.input = h.input;
 	options.output = h.output;
+	options.memory_limit = h.memory_limit;
 	Session run(options);
-	run.type(h.typed.bytes());
+	h.typed.type(run);
 	run.end_input();
 	EXPECT_EQ(run.finish(), "exit 0");
 	if (h.shown) {
@@ -83,12 +96,44 @@ std::string hostile_name(const testing::TestParamInfo<Hostile> &row) { return ro
 
 INSTANTIATE_TEST_SUITE_P(, HostileInputAndOutput, testing::ValuesIn(cases), hostile_name);
 
-// A fraction that long is read in time linear in its length by glibc, but
-// in quadratic time by mingw-w64's scanf: not part of the Windows run.
+// Numbers far longer than memory, streamed, each a test of seconds (a
+// minute under an emulator): the program's, which a package's dialogue
+// tests leave out.  Each is read in constant memory, and its value is
+// decided by the digits that count, wherever they are.  A reader that
+// held the number whole would run out of memory or address space (a
+// 32-bit program, 512 MiB into the number), and one that counted its
+// digits in 32 bits would get its power of ten wrong.
+const Hostile long_numbers[] = {
+	{"650 million digits", Input::Pipe, Output::Pipe, {650'000'000, '9', "\n\n"}, prompt + results("inf", "inf")},
+	{"650 million leading zeros", Input::Pipe, Output::Pipe, {650'000'000, '0', "1.5\n\n"},
+	 prompt + results("1.500000", "1.500000")},
+	{"a fraction of 650 million zeros and an exponent", Input::Pipe, Output::Pipe,
+	 {"-0.", 650'000'000, '0', "25e650000001\n\n"}, prompt + results("-2.500000", "2.500000")},
+};
+
+class VeryLongNumbers : public testing::TestWithParam<Hostile> {};
+
+TEST_P(VeryLongNumbers, ShowWhatTheyAre)
+{
+	survive(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, VeryLongNumbers, testing::ValuesIn(long_numbers), hostile_name);
+
+// A fraction that long is read in time linear in its length.
 TEST(Hostile, TenMegabytesOfFractionDigits)
 {
-	survive({"ten megabytes of fraction digits", Input::Pipe, Output::Pipe,
-		 "0." + std::string(10 << 20, '3') + "\n\n", prompt + results("0.333333", "0.333333")});
+	survive({"ten megabytes of fraction digits", Input::Pipe, Output::Pipe, {"0.", 10 << 20, '3', "\n\n"},
+		 prompt + results("0.333333", "0.333333")});
+}
+
+// Where memory is short, a long number is read all the same: its reading
+// takes no more memory as it grows.  An emulator or Wine needs more
+// address space than this to start at all.
+TEST(Hostile, MemoryLimitReadsALongNumber)
+{
+	survive({"a hundred megabytes of digits in 20,000 KiB", Input::Pipe, Output::Pipe, {100'000'000, '9', "\n\n"},
+		 prompt + results("inf", "inf"), 20000UL << 10});
 }
 
 // Writing past the file size limit raises SIGXFSZ, which would end the
