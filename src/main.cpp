@@ -6,15 +6,41 @@
 // number as converted to float.  Nothing is reported and every path ends
 // with exit status 0.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+// A WASI host waits on a read itself, and the module imports no call
+// beyond those its runner gives; Windows has no non-blocking console.
+#if __has_include(<poll.h>) && !defined(__wasi__)
+#include <poll.h>
+#define ABSVAL_WAITS_FOR_INPUT 1
+#endif
+
 namespace {
 
-// The next character of standard input.
-int next_char() { return std::getchar(); }
+// The next character of standard input, as getchar gives it.  Where
+// another program left the input non-blocking, a read finds nothing yet
+// and would end the input: it waits for input instead, and the
+// descriptor's flags, which the shell shares, stay as they are.
+int next_char()
+{
+	for (;;) {
+		errno = 0;
+		int c = std::getchar();
+#ifdef ABSVAL_WAITS_FOR_INPUT
+		if (c == EOF && std::ferror(stdin) && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+			std::clearerr(stdin);
+			pollfd input = {0, POLLIN, 0};
+			(void)::poll(&input, 1, -1);
+			continue;
+		}
+#endif
+		return c;
+	}
+}
 
 // The C locale stays in force, whose classes of characters are ASCII's;
 // these take EOF too.

@@ -133,6 +133,16 @@ TEST_P(DialogueWaits, WaitsForTheNumberAndForEnterAtThePause)
 	play(GetParam());
 }
 
+// Another program (the shell, a parent) may leave the input non-blocking,
+// where a read finds nothing yet rather than waiting: the program waits
+// all the same.
+TEST_P(DialogueWaits, WaitsAlsoWhereTheInputIsNonBlocking)
+{
+	Options options;
+	options.nonblocking_input = true;
+	play(GetParam(), pipes, options);
+}
+
 INSTANTIATE_TEST_SUITE_P(, DialogueWaits, testing::ValuesIn(waits), case_name);
 
 // A number that breaks off: the longest prefix that forms a number is its

@@ -91,6 +91,10 @@ void close_fd(int &fd)
 			(void)::setrlimit(RLIMIT_FSIZE, &none);
 		}
 	}
+	// As a program that shares the input, a shell or the parent, may
+	// leave it: on a terminal, standard output shares the flag too.
+	if (o.nonblocking_input)
+		(void)::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
 	if (o.memory_limit != 0) {
 		struct rlimit memory = {o.memory_limit, o.memory_limit};
 		(void)::setrlimit(RLIMIT_AS, &memory);

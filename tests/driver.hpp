@@ -46,6 +46,7 @@ struct Options {
 	Console console = Console::Pipes;
 	Input input = Input::Pipe;
 	Output output = Output::Pipe;
+	bool nonblocking_input = false;   // standard input left non-blocking, as another program may leave it
 	unsigned long memory_limit = 0;   // the program's address space in bytes (RLIMIT_AS); 0: no limit
 	std::vector<std::string> arguments;
 	std::vector<std::string> environment; // NAME=value, over this process's

@@ -27,6 +27,17 @@ TEST_P(Terminal, RunsTheDialogueAsTyped)
 	play(GetParam(), terminal);
 }
 
+// A terminal left non-blocking by a program before: a number typed goes
+// to the program, not to the shell after it.
+TEST_P(Terminal, RunsTheDialogueOnANonBlockingTerminal)
+{
+	if (std::string why = no_terminal(); !why.empty())
+		SKIP_TEST_HERE(why);
+	Options options;
+	options.nonblocking_input = true;
+	play(GetParam(), terminal, options);
+}
+
 INSTANTIATE_TEST_SUITE_P(, Terminal, testing::ValuesIn(typed_here()), case_name);
 
 } // namespace
