@@ -42,8 +42,9 @@ int next_char()
 	}
 }
 
-// The C locale stays in force, whose classes of characters are ASCII's;
-// these take EOF too.
+// The C locale stays in force, whose classes of characters are ASCII's.
+// These take EOF too, and unlike <cctype>'s import no function, each of
+// which the dynamic loader looks up at every start.
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_hex_digit(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
