@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Random well-formed decimal numbers against an independent conversion:
 // std::from_chars into a float, then std::to_chars fixed with six decimals.
+// And random text that may be a number, a long one or one that breaks off,
+// against the reading of glibc's sscanf("%f") in this process.
 #include "dialogue.hpp"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
 
 using namespace absval_test;
@@ -108,6 +112,81 @@ std::string expected_results(const std::string &typed)
 	return results(echo, absolute);
 }
 
+// Text that a reader of numbers may get wrong: a run of the characters of
+// numbers and words, which breaks off anywhere; a number of hundreds of
+// digits near a tie between two floats, decided by a digit after more of
+// them than a float needs; and hexadecimal floating point.
+std::string random_text(std::mt19937_64 &rng)
+{
+	const char *signs[] = {"", "", "-", "+"};
+	switch (rng() % 4) {
+	case 0: { // a run that may break off anywhere
+		const std::string_view letters = "0123456789.+-eEpPxXaAnNiIfFtTyY";
+		std::string s;
+		for (int n = between(rng, 1, 12); n > 0; --n)
+			s += rng() % 2 ? static_cast<char>('0' + rng() % 10) : letters[rng() % letters.size()];
+		return s;
+	}
+	case 1: { // a tie, or just off it far out, written three ways
+		float f = std::fabs(random_float(rng));
+		float g = std::nextafter(f, INFINITY);
+		std::string s = exact((static_cast<double>(f) + static_cast<double>(g)) / 2);
+		std::size_t point = s.find('.');
+		std::string whole = s.substr(0, point), fraction = point == std::string::npos ? "" : s.substr(point + 1);
+		if (rng() % 2)
+			fraction += std::string(static_cast<std::size_t>(between(rng, 150, 400)), '0') + "1";
+		std::string sign = signs[rng() % 4];
+		switch (rng() % 3) {
+		case 0:
+			return sign + whole + (fraction.empty() ? "" : "." + fraction);
+		case 1:
+			return sign + whole + fraction + "e-" + std::to_string(fraction.size());
+		default:
+			return sign + "0." + whole + fraction + "e" + std::to_string(whole.size());
+		}
+	}
+	case 2: { // leading zeros, then digits, and an exponent that offsets them
+		int zeros = between(rng, 0, 300);
+		std::string s = signs[rng() % 4];
+		s += "0." + std::string(static_cast<std::size_t>(zeros), '0') + digits(rng, between(rng, 1, 250));
+		return s + "e" + std::to_string(zeros + between(rng, -45, 39));
+	}
+	default: { // hexadecimal floating point
+		const char *hex = "0123456789abcdefABCDEF";
+		std::string s = signs[rng() % 4] + std::string(rng() % 2 ? "0x" : "0X") + std::string(rng() % 20, '0');
+		for (int n = between(rng, 0, 30); n > 0; --n)
+			s += hex[rng() % 22];
+		if (rng() % 2) {
+			std::size_t after_x = s.find_first_of("xX") + 1;
+			auto at = static_cast<std::ptrdiff_t>(after_x + rng() % (s.size() - after_x + 1));
+			s.insert(s.begin() + at, '.');
+		}
+		if (rng() % 4 != 0) {
+			s += rng() % 2 ? 'p' : 'P';
+			s += signs[rng() % 4];
+			s += std::to_string(between(rng, 0, 200));
+		}
+		return s;
+	}
+	}
+}
+
+// What the dialogue must show for `typed`, as glibc's sscanf("%f") reads
+// it and its printf("%f") shows it; a NaN is shown as the target shows one.
+std::string glibc_results(const std::string &typed)
+{
+	float f = NAN;
+	(void)!std::sscanf((typed + "\n").c_str(), "%f", &f);
+	auto shown = [](float v) {
+		if (std::isnan(v))
+			return std::signbit(v) ? target().negative_nan : std::string("nan");
+		char buf[128];
+		(void)std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
+		return std::string(buf);
+	};
+	return results(shown(f), shown(f < 0 ? -f : f));
+}
+
 // The cases in parts, each a test, which run beside each other: each
 // program start of a case is slow under an emulator.  Every part draws the
 // same numbers from the seed and types its share of them, so that a case
@@ -116,17 +195,19 @@ constexpr int parts = 8;
 
 class Differential : public testing::TestWithParam<int> {};
 
-TEST_P(Differential, AgreesWithAnIndependentConversion)
+// Types this part's share of the cases that `draw` makes from the seed,
+// each in a program of its own, and compares what it shows with `expect`.
+void compare(int part, std::string (*draw)(std::mt19937_64 &), std::string (*expect)(const std::string &))
 {
-	const int cases = target().random_cases, part = GetParam();
+	const int cases = target().random_cases;
 	const int first = cases * part / parts, end = cases * (part + 1) / parts;
 	std::mt19937_64 rng(target().seed);
 	int failures = 0;
 	for (int i = 0; i < end && failures < 10; ++i) {
-		std::string typed = random_number(rng);
+		std::string typed = draw(rng);
 		if (i < first)
 			continue;
-		std::string expected = with_line_ends(prompt + expected_results(typed));
+		std::string expected = with_line_ends(prompt + expect(typed));
 		Session run;
 		run.type(typed + "\n\n");
 		run.end_input();
@@ -138,6 +219,17 @@ TEST_P(Differential, AgreesWithAnIndependentConversion)
 				      << "\n     got: " << testing::PrintToString(run.output());
 		}
 	}
+}
+
+TEST_P(Differential, AgreesWithAnIndependentConversion)
+{
+	compare(GetParam(), random_number, expected_results);
+}
+
+TEST_P(Differential, ReadsAsGlibcsScanf)
+{
+	ASSERT_FALSE(target().negative_nan.empty()) << "the test binary is not told --negative-nan";
+	compare(GetParam(), random_text, glibc_results);
 }
 
 std::string part_name(const testing::TestParamInfo<int> &row)
