@@ -188,6 +188,22 @@ gather_downloads() {
     done
 }
 
+# A bill of materials beside each package of the builds, NAME.cdx.json
+# with its .sha256 (bill-of-materials.py), of the download as published:
+# made once the RPMs are signed, and before SHA256SUMS, which lists them.
+write_bills() {
+    local dir kinds kind file
+    echo "== the bills of materials"
+    for dir in "${build[@]}"; do
+        build_fact "$dir" packages kinds
+        for kind in $kinds; do
+            build_fact "$dir" "package_$kind" file
+            [ -n "$file" ] || continue
+            "$here/bill-of-materials.py" build="$dir" kind="$kind" download="$release_dir/$file" url="$url"
+        done
+    done
+}
+
 # SHA256SUMS over every download, each checked first as a user checks it,
 # COUNT of them.
 write_sums() {
@@ -362,6 +378,7 @@ main() {
     gather_downloads
     cp "$source_dir/LICENSE" "$release_dir/LICENSE.txt"
     publish_channels
+    write_bills
     write_sums
     if [ -z "$key" ]; then
         put_in_place

@@ -5,8 +5,9 @@
 
 # Links <target> with a link map, from which the build writes
 # THIRD-PARTY-NOTICES (cmake/third-party.cmake says what of each part
-# goes in) and third-party-facts.cmake, which sets the parts' licenses and
-# versions for the packages.  Sets absval_notices to the notices file
+# goes in), third-party-facts.cmake, which sets the parts' licenses and
+# versions for the packages, and the parts as third-party.json for the
+# bills of materials.  Sets absval_notices to the notices file
 # (a Windows build's: THIRD-PARTY-NOTICES.txt, with CR LF line ends, made
 # by the same command, as no other target may depend on what it makes).
 # With C_LIBRARY_SOURCE, it also makes <source>-<version>.tar.gz and its
@@ -39,6 +40,7 @@ function(absval_third_party_notices target)
     endif()
     set(notices ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES)
     set(facts ${CMAKE_CURRENT_BINARY_DIR}/third-party-facts.cmake)
+    set(json ${CMAKE_CURRENT_BINARY_DIR}/third-party.json)
     set(script ${PROJECT_SOURCE_DIR}/cmake/scripts/third-party-notices.cmake)
     set(table ${PROJECT_SOURCE_DIR}/cmake/third-party.cmake)
     # The license beside the notices: a Windows download's texts end in .txt.
@@ -52,11 +54,11 @@ function(absval_third_party_notices target)
         set(title "static program for Linux on ${CMAKE_SYSTEM_PROCESSOR}")
         set(license_file LICENSE)
     endif()
-    set(outputs ${notices} ${facts})
+    set(outputs ${notices} ${facts} ${json})
     set(depends ${target} ${script} ${table})
     set(commands COMMAND ${CMAKE_COMMAND} -DMAP=${map} -DPARTS=${table} -DBUILD=${PROJECT_BINARY_DIR}
         -DDPKG_QUERY=${DPKG_QUERY} -DTITLE=${title} -DPROJECT_VERSION=${PROJECT_VERSION}
-        -DOUTPUT=${notices} -DFACTS=${facts} -DLICENSE_FILE=${license_file} -P ${script})
+        -DOUTPUT=${notices} -DFACTS=${facts} -DJSON=${json} -DLICENSE_FILE=${license_file} -P ${script})
     if(arg_C_LIBRARY_SOURCE)
         find_program(TAR NAMES gtar tar REQUIRED)
         find_program(GZIP gzip REQUIRED)

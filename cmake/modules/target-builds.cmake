@@ -17,8 +17,9 @@ endfunction()
 
 # Sets <prefix>_BUILDS to the folders of the builds that make the
 # release's packages, in the table's order, and <prefix>_COUNT to the
-# number of the release's downloads: each package of those builds, the
-# source tarball, and the C library's source where a static program ships.
+# number of the release's downloads: each package of those builds and its
+# bill of materials, the source tarball, and the C library's source where
+# a static program ships.
 function(absval_release_downloads prefix)
     absval_targets(targets)
     set(builds)
@@ -31,8 +32,9 @@ function(absval_release_downloads prefix)
         endif()
         absval_target_dir(${name} dir)
         list(APPEND builds ${dir})
+        # each package, and its bill of materials
         list(LENGTH t_PACKAGES packages)
-        math(EXPR count "${count} + ${packages}")
+        math(EXPR count "${count} + 2 * ${packages}")
         if(NOT t_LINKING STREQUAL "dynamic")
             set(c_library_source 1)
         endif()

@@ -6,11 +6,15 @@
 # license, version, source and notices, read from the package's
 # copyright file and /usr/share/common-licenses.  A file of no package, or
 # of no part, fails.  Also writes a CMake file that sets ABSVAL_LICENSES
-# (the parts' licenses) and ABSVAL_PART_<part>_{SOURCE,SOURCE_VERSION,PACKAGES}.
+# (the parts' licenses) and ABSVAL_PART_<part>_{SOURCE,SOURCE_VERSION,PACKAGES},
+# and the same parts as JSON for the bills of materials
+# (release/bill-of-materials.py): each part's name, license and package,
+# with its architecture, version, source, the source that a package built
+# from another's names (Built-Using), and the Debian release that built it.
 #   cmake -DMAP=absval.map -DPARTS=cmake/third-party.cmake -DBUILD=build/dir
 #         -DDPKG_QUERY=dpkg-query -DTITLE="..." -DPROJECT_VERSION=1.0
-#         -DOUTPUT=THIRD-PARTY-NOTICES -DFACTS=third-party-facts.cmake -DLICENSE_FILE=LICENSE
-#         -P third-party-notices.cmake
+#         -DOUTPUT=THIRD-PARTY-NOTICES -DFACTS=third-party-facts.cmake -DJSON=third-party.json
+#         -DLICENSE_FILE=LICENSE -P third-party-notices.cmake
 
 cmake_minimum_required(VERSION 3.25)
 set(parts)
@@ -172,6 +176,22 @@ license asks to be given with the program.
 ]] notices @ONLY)
 set(facts "")
 set(licenses)
+# The Debian release whose packages were linked, as a package URL's
+# distro names it (debian-12).
+file(STRINGS /etc/os-release os_release REGEX "^(ID|VERSION_ID)=")
+set(distro_ID "")
+set(distro_VERSION_ID "")
+foreach(line IN LISTS os_release)
+    if(line MATCHES "^([A-Z_]+)=\"?([^\"]*)\"?$")
+        set(distro_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endif()
+endforeach()
+set(distro "${distro_ID}-${distro_VERSION_ID}")
+if(NOT distro MATCHES "^[a-z]+-[0-9]+$")
+    message(FATAL_ERROR "/etc/os-release names no Debian release (ID and VERSION_ID): ${os_release}")
+endif()
+set(json "[]")
+set(index 0)
 foreach(part IN LISTS parts)
     if(NOT part IN_LIST used)
         continue()
@@ -180,11 +200,19 @@ foreach(part IN LISTS parts)
     list(SORT linked_${part})
     list(REMOVE_DUPLICATES linked_${part})
     list(GET packages_${part} 0 package)
-    query(about -W "-f=\${Version}\t\${source:Package}\t\${source:Version}" ${package})
+    query(about -W "-f=\${Version}\t\${source:Package}\t\${source:Version}\t\${Package}\t\${Architecture}\t\${Built-Using}"
+        ${package})
     string(REPLACE "\t" ";" about "${about}")
     list(GET about 0 version)
     list(GET about 1 source)
     list(GET about 2 source_version)
+    list(GET about 3 package_name)
+    list(GET about 4 architecture)
+    list(LENGTH about fields)
+    set(built_using "")
+    if(fields GREATER 5)
+        list(GET about 5 built_using)
+    endif()
     foreach(other IN LISTS packages_${part})
         query(other_version -W "-f=\${Version}" ${other})
         if(NOT other_version STREQUAL version)
@@ -195,6 +223,20 @@ foreach(part IN LISTS parts)
     string(APPEND facts "set(ABSVAL_PART_${part}_SOURCE \"${source}\")\n"
         "set(ABSVAL_PART_${part}_SOURCE_VERSION \"${source_version}\")\n"
         "set(ABSVAL_PART_${part}_PACKAGES \"${packages_${part}}\")\n")
+    string(JSON json SET "${json}" ${index} "{}")
+    foreach(field part name license package architecture version source source_version built_using distro)
+        set(value "${${field}}")
+        if(field STREQUAL "name" OR field STREQUAL "license")
+            string(TOUPPER "${field}" upper)
+            set(value "${part_${part}_${upper}}")
+        elseif(field STREQUAL "package")
+            set(value "${package_name}")
+        endif()
+        string(REPLACE "\\" "\\\\" value "${value}")
+        string(REPLACE "\"" "\\\"" value "${value}")
+        string(JSON json SET "${json}" ${index} ${field} "\"${value}\"")
+    endforeach()
+    math(EXPR index "${index} + 1")
 
     string(REPLACE "<source>" "${source}" where "${part_${part}_SOURCE}")
     string(REPLACE "<version>" "${source_version}" where "${where}")
@@ -316,3 +358,4 @@ endforeach()
 file(WRITE ${OUTPUT} "${notices}")
 file(WRITE ${FACTS} "# Written by third-party-notices.cmake from the link map.\n"
     "set(ABSVAL_LICENSES \"${licenses}\")\n${facts}")
+file(WRITE ${JSON} "${json}\n")

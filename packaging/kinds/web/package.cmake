@@ -40,9 +40,25 @@ add_custom_command(OUTPUT ${web}/absval.js
 # is not shipped; another npm ci configures the build again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${xterm}/package.json ${xterm}/lib/xterm.js ${xterm}/LICENSE)
+# Its version and license as web/package-lock.json pins them, which the
+# notices and the bills of materials (web/third-party.json) both say.
+set(lock ${PROJECT_SOURCE_DIR}/web/package-lock.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lock})
+file(READ ${lock} xterm_lock ENCODING UTF-8)
+string(JSON xterm_version GET "${xterm_lock}" packages node_modules/@xterm/xterm version)
+string(JSON xterm_license GET "${xterm_lock}" packages node_modules/@xterm/xterm license)
+string(JSON xterm_integrity GET "${xterm_lock}" packages node_modules/@xterm/xterm integrity)
 file(READ ${xterm}/package.json xterm_package)
-string(JSON xterm_version GET "${xterm_package}" version)
-string(JSON xterm_license GET "${xterm_package}" license)
+string(JSON xterm_installed GET "${xterm_package}" version)
+if(NOT xterm_installed STREQUAL xterm_version)
+    message(FATAL_ERROR "web/node_modules holds xterm.js ${xterm_installed}, and web/package-lock.json pins "
+        "${xterm_version}: npm ci --prefix web")
+endif()
+set(xterm_name "xterm.js, the terminal of the page")
+file(CONFIGURE OUTPUT ${web}/third-party.json CONTENT [[
+[{"part": "xterm.js", "name": "@xterm_name@", "license": "@xterm_license@", "npm": "@xterm/xterm",
+  "version": "@xterm_version@", "integrity": "@xterm_integrity@"}]
+]] @ONLY)
 file(READ ${xterm}/lib/xterm.js text)
 string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" text "${text}")
 file(WRITE ${web}/xterm.js "${text}")
@@ -69,10 +85,10 @@ file(WRITE ${web}/xterm-notice [[
 
 
 ========================================================================
-xterm.js, the terminal of the page
+]] "${xterm_name}
 ========================================================================
 
-]] "License: ${xterm_license}
+License: ${xterm_license}
 Version: ${xterm_version}, of the npm package @xterm/xterm
 In the page: xterm.js, less its last line, which names a source map that
 is not shipped, and xterm.css
