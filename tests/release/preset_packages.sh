@@ -9,11 +9,13 @@
 # last commit with the files of its working tree (without its build
 # directory) in place of the commit's.  Each DEFINE (-DNAME=VALUE) is
 # given to every configure, as the release's code-signing settings are.
+# With URL, where the release is published, each package has its bill of
+# materials beside it, as the publication writes it (bill-of-materials.py).
 #   preset_packages.sh source=DIR tree=DIR [dist_preset=PRESET] target=NAME...
-#                      [define=-DNAME=VALUE...]
+#                      [define=-DNAME=VALUE...] [url=URL]
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-source='' tree='' dist_preset='' target=() define=()
+source='' tree='' dist_preset='' target=() define=() url=''
 named_values "$@"
 required source tree target
 
@@ -37,6 +39,10 @@ for configure in "${target[@]}"; do
         for kind in $kinds; do
             echo "== package $configure-$kind"
             cpack --preset "$configure-$kind"
+            [ -n "$url" ] || continue
+            build_fact "build/$configure" "package_$kind" file
+            [ -n "$file" ] || fail "the package preset $configure-$kind makes no $kind that the facts of build/$configure name"
+            "$release/bill-of-materials.py" build="build/$configure" kind="$kind" download="build/$configure/$file" url="$url"
         done
     ) > "$log" 2>&1 &
     jobs+=("$!:$log")

@@ -18,17 +18,20 @@
 # reprotest varies neither the order in which the file system lists a
 # directory (that needs disorderfs, a FUSE file system) nor the user
 # (that needs a second user on the machine).  Says which files differ,
-# and how where diffoscope is installed.  Beside the packages, the native
+# and how where diffoscope is installed.  Each package's bill of
+# materials, written by bill-of-materials.py beside the package of each
+# side, is held the same way, for the release published at URL.  Beside
+# the packages, the native
 # suite runs in the unpacked tarball, as a user of it runs it; the checks
 # of the source are the tree's, as the tarball holds its files.  The
 # release's build is of the files of the working tree: where they are not
 # the last commit's, the packages differ, and it says so.
-#   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET build=DIR...
+#   reproducible.sh source=DIR work=DIR version=V dist_preset=PRESET url=URL build=DIR...
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-source='' work='' version='' dist_preset='' build=()
+source='' work='' version='' dist_preset='' url='' build=()
 named_values "$@"
-required source work version dist_preset build
+required source work version dist_preset url build
 tarball=absval-$version.tar.gz
 
 rm -rf "$work"
@@ -138,11 +141,24 @@ for dir in "${build[@]}"; do
         cp -p "$file" "$control/source-root/build/$preset/"
         compared+=("build/$preset/$(basename "$file")")
     done < "$scratch/files"
+    # The bills, written aside, as reprotest compares every file of the
+    # control.
+    mkdir -p "$scratch/bills/$preset"
+    kinds='' file=''
+    build_fact "$dir" packages kinds
+    for kind in $kinds; do
+        build_fact "$dir" "package_$kind" file
+        cp -p "$dir/$file" "$dir/$file.sha256" "$scratch/bills/$preset/"
+        "$release/bill-of-materials.py" build="$dir" kind="$kind" \
+            download="$scratch/bills/$preset/$file" url="$url" > /dev/null
+        cp -p "$scratch/bills/$preset/$file.cdx.json" "$control/source-root/build/$preset/"
+        compared+=("build/$preset/$file.cdx.json")
+    done
 done
 [ "${#compared[@]}" -gt "${#targets[@]}" ] || fail "the release's builds hold nothing to compare"
 printf '%s\n' "${compared[@]}" > "$work/compared"
 reprotest_against packages "$tree" "$control" \
-    "$(printf '%q' "$work/without-git") bash tests/release/preset_packages.sh source=. tree=. ${targets[*]/#/target=}" \
+    "$(printf '%q' "$work/without-git") bash tests/release/preset_packages.sh source=. tree=. ${targets[*]/#/target=} url=$(printf '%q' "$url")" \
     "${compared[@]}"
 sed 's/^/same: /' "$work/compared"
 echo "== the release's packages are made again from the source tarball, the same"
