@@ -208,11 +208,15 @@ def npm_part(part):
 
 
 def component(part):
+    """A part as a component: a Debian part by its name in
+    cmake/third-party.cmake, an npm package by its own scope and name."""
     purl, properties = (npm_part if "npm" in part else debian_part)(part)
+    group, _, name = part.get("npm", part["part"]).rpartition("/")
     return {
         "type": "library",
         "bom-ref": f"part:{part['part']}",
-        "name": part["part"],
+        **({"group": group} if group else {}),
+        "name": name,
         "version": part["version"],
         "description": part["name"],
         "licenses": [{"expression": part["license"]}],

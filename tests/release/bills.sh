@@ -90,7 +90,7 @@ rows=(
     "*-win64.zip|d['metadata']['component']['components'][0]['properties'][0]['value'] = 'absval.exe'|names the program absval.exe, which"
     "$tarball|d['metadata']['component']['components'] = []|names no one program of the download"
     "$tarball|d['components'] = d['components'][1:]|lacks GNU C Library 2.36"
-    "*-web.zip|d['components'] = [c for c in d['components'] if c['name'] != 'xterm.js']|lacks xterm.js, the terminal of the page"
+    "*-web.zip|d['components'] = [c for c in d['components'] if c['bom-ref'] != 'part:xterm.js']|lacks xterm.js, the terminal of the page"
     "$tarball|d['components'][0]['version'] = '2.35-1'|names GNU C Library 2.35-1"
     "*-win32.zip|d['components'][1]['licenses'] = [{'expression': 'MIT'}]|(MIT), which the notices do not"
     "$tarball|d['components'].append(dict(d['components'][0], **{'bom-ref': 'part:zlib', 'description': 'zlib'}))|names zlib"
