@@ -132,6 +132,23 @@ build_fact() {
     _fact_out=$(unset "$2"; read_facts "$1"; eval "printf '%s' \"\${$2[*]-}\"")
 }
 
+# Prints the name of each package that the builds in DIR... make, as
+# their facts name them, each of which has a bill of materials beside it
+# in the release.  Fails where a kind that a build's target ships is not
+# made.
+#   packages_of DIR...
+packages_of() {
+    local dir kinds kind file
+    for dir in "$@"; do
+        build_fact "$dir" packages kinds
+        for kind in $kinds; do
+            build_fact "$dir" "package_$kind" file
+            [ -n "$file" ] || fail "the build in $dir makes no $kind, which its target ships"
+            echo "$file"
+        done
+    done
+}
+
 # Prints the path of each download of the build in DIR, whose facts were
 # read last: the packages it makes, and the source of the C library that
 # its static program links.  Fails where one is not made.

@@ -31,17 +31,10 @@ folder=$(find "$scratch/artifacts/releases" -mindepth 1 -maxdepth 1 -type d)
 [ -d "$folder" ] || fail "publish.sh made no one folder in $scratch/artifacts/releases"
 
 # The packages that the builds make, each of which has a bill.
-downloads=() kinds='' file=''
-for dir in "${build[@]}"; do
-    build_fact "$dir" packages kinds
-    for kind in $kinds; do
-        build_fact "$dir" "package_$kind" file
-        [ -n "$file" ] || fail "the build in $dir makes no $kind, which its target ships"
-        downloads+=("download=$file")
-    done
-done
+packages_of "${build[@]}" > "$scratch/packages"
+mapfile -t downloads < "$scratch/packages"
 [ "${#downloads[@]}" -gt 0 ] || fail "the builds make no package"
-held=(node "$here/bills.mjs" modules="$modules" "${downloads[@]}")
+held=(node "$here/bills.mjs" modules="$modules" "${downloads[@]/#/download=}")
 "${held[@]}" folder="$folder" || fail "the release's bills of materials are not those of its downloads"
 
 # Spoils the bill BILL in its folder with the Python statement SPOIL,

@@ -32,6 +32,17 @@ keys=$scratch/code-signing
     code_cert="$keys/code.pem" code_key="$keys/code.key" code_ca="$keys/ca.pem" \
     timestamp_cert="$keys/tsa.pem" timestamp_key="$keys/tsa.key"
 
+# The bills of materials of the signed downloads, the RPMs and the
+# Windows packages as signed, held to them as release.bills holds the
+# unsigned ones.
+echo "== the signed release's bills of materials"
+packages_of "${build[@]}" > "$scratch/packages"
+mapfile -t bill_downloads < "$scratch/packages"
+build_fact "$facts" source_dir source_dir
+build_fact "$facts" version version
+node "$here/bills.mjs" modules="$source_dir/web/node_modules" folder="$artifacts/releases/$version" \
+    "${bill_downloads[@]/#/download=}" || fail "the signed release's bills of materials are not those of its downloads"
+
 # The folder just published, taken as the last release's by the next
 # publication (previous-release.py): whole, its packages are kept and
 # nothing else; with a package missing or changed, it is refused.
