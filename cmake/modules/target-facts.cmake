@@ -142,7 +142,12 @@ endfunction()
 
 # Reads every kind of package: each folder of <dir> with a kind.cmake.
 function(absval_read_package_kinds dir)
-    file(GLOB declarations ${dir}/*/kind.cmake)
+    # A new folder configures the tree anew, at its next build.
+    set(depends CONFIGURE_DEPENDS)
+    if(CMAKE_SCRIPT_MODE_FILE)
+        set(depends)
+    endif()
+    file(GLOB declarations ${depends} ${dir}/*/kind.cmake)
     if(NOT declarations)
         message(FATAL_ERROR "no kind of package in ${dir}")
     endif()
@@ -205,7 +210,11 @@ endfunction()
 # Reads every channel: each folder of <dir> with a channel.cmake, in the
 # order of their names.
 function(absval_read_channels dir)
-    file(GLOB declarations ${dir}/*/channel.cmake)
+    set(depends CONFIGURE_DEPENDS)
+    if(CMAKE_SCRIPT_MODE_FILE)
+        set(depends)
+    endif()
+    file(GLOB declarations ${depends} ${dir}/*/channel.cmake)
     if(NOT declarations)
         message(FATAL_ERROR "no channel in ${dir}")
     endif()

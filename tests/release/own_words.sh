@@ -21,6 +21,14 @@ tmp=$scratch/tmp
 find "$source/release" "$source/packaging" "$source/tests/release" -type f -perm -u+x \( -name '*.sh' -o -name '*.py' \) |
     sort > "$scratch/scripts"
 [ -s "$scratch/scripts" ] || fail "no script in $source/release, $source/packaging or $source/tests/release"
+# A shell script that is not executable is one that the others source,
+# and says so to shellcheck; any other would be left out here unseen.
+find "$source/release" "$source/packaging" "$source/tests/release" -type f ! -perm -u+x -name '*.sh' |
+    sort > "$scratch/sourced"
+while IFS= read -r script; do
+    grep -q '^# shellcheck shell=bash' "$script" ||
+        fail "${script#"$source/"} is not executable, and is no file that the scripts source (# shellcheck shell=bash)"
+done < "$scratch/sourced"
 tried=0
 while IFS= read -r script; do
     name=${script#"$source/"}
