@@ -11,12 +11,12 @@
 # Debian package's Depends, its dependencies among its components.  A
 # download without a bill, a bill of no download, and each fault of the
 # table below, made in a copy of the folder, fail it, with the reason.
-#   bills.sh source=DIR facts=DIR count=N url=URL build=DIR...
+#   bills.sh source=DIR facts=DIR count=N url=URL channels=FILE build=DIR...
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
-source='' facts='' count='' url='' build=()
+source='' facts='' count='' url='' channels='' build=()
 named_values "$@"
-required source facts count url build
+required source facts count url channels build
 modules=$source/web/node_modules
 [ -d "$modules/@cyclonedx/cyclonedx-library" ] ||
     fail "$modules has no @cyclonedx/cyclonedx-library: npm ci --prefix $source/web"
@@ -24,7 +24,7 @@ command -v bsdtar > /dev/null || fail "the check reads the downloads with bsdtar
 command -v msiextract > /dev/null || fail "the check reads the installers with msiextract (msitools)"
 
 echo "== the release's folder, unsigned"
-"$release/publish.sh" "${build[@]/#/build=}" facts="$facts" count="$count" url="$url" \
+"$release/publish.sh" "${build[@]/#/build=}" facts="$facts" count="$count" url="$url" channels="$channels" \
     artifacts="$scratch/artifacts" > "$scratch/publish.log" 2>&1 ||
     { cat "$scratch/publish.log"; fail "publish.sh did not make the release's folder"; }
 folder=$(find "$scratch/artifacts/releases" -mindepth 1 -maxdepth 1 -type d)
