@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
+// The C library's own header, not <cstdlib>, whose #include_next would
+// take a cross toolchain's stdlib.h over that of the C library linked.
+#include <stdlib.h>
 
 // A WASI host waits on a read itself, and the module imports no call
 // beyond those its runner gives; Windows has no non-blocking console.
@@ -92,7 +94,7 @@ void read_number(float &x)
 	};
 	if (lower(c) == 'n') {
 		if (follows("an"))
-			x = std::strtof(negative ? "-nan" : "nan", nullptr);
+			x = ::strtof(negative ? "-nan" : "nan", nullptr);
 		return;
 	}
 	if (lower(c) == 'i') {
@@ -103,7 +105,7 @@ void read_number(float &x)
 			(void)std::ungetc(c, stdin);
 		else if (!follows("nity"))
 			return;
-		x = std::strtof(negative ? "-inf" : "inf", nullptr);
+		x = ::strtof(negative ? "-inf" : "inf", nullptr);
 		return;
 	}
 
@@ -190,7 +192,7 @@ void read_number(float &x)
 	for (int unit = 100; unit > 0; unit /= 10)
 		*end++ = static_cast<char>('0' + magnitude / unit % 10);
 	*end = '\0';
-	x = std::strtof(text, nullptr);
+	x = ::strtof(text, nullptr);
 }
 
 } // namespace

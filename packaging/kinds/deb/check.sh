@@ -110,7 +110,7 @@ hardening-check "$program" > "$scratch/hardening" || status=$?
 cat "$scratch/hardening"
 [ "$status" -le 1 ] || fail "hardening-check failed ($status)"
 grep -qxF "$program:" "$scratch/hardening" || fail "hardening-check did not read $program"
-unmarked=
+unmarked='' unfortified=''
 while IFS= read -r line; do
     case $line in
     "$program:" | *": yes") ;;
@@ -119,9 +119,19 @@ while IFS= read -r line; do
     " Stack clash protection: unknown, no -fstack-clash-protection instructions found") ;;
     # Judged below, from the start-up files and the program's code.
     " Control flow integrity: no, not found!") unmarked=yes ;;
+    # glibc calls poll itself, not __poll_chk, where the compiler proves
+    # the array in bounds, as the program's one struct pollfd is: judged
+    # below, from the functions that hardening-check finds unprotected.
+    " Fortify Source functions: yes (some protected functions found)") unfortified=yes ;;
     *) fail "$line" ;;
     esac
 done < "$scratch/hardening"
+if [ -n "$unfortified" ]; then
+    hardening-check --verbose "$program" > "$scratch/hardening-verbose" || true
+    sed -n 's/^[[:space:]]*unprotected: //p' "$scratch/hardening-verbose" > "$scratch/unprotected"
+    [ "$(cat "$scratch/unprotected")" = poll ] ||
+        fail "functions that the program calls unfortified: $(cat "$scratch/unprotected"), not poll alone"
+fi
 # The control-flow marks (x86's IBT and SHSTK, arm64's BTI) are those of
 # every object linked in, the C library's start-up files among them, so
 # they are only there when those files carry them too (Debian 13's do,
