@@ -3,6 +3,15 @@
 # Alma and Rocky 8 and 9, Fedora and openSUSE: the static program needs
 # nothing of the system, so it requires nothing.  What rpmbuild is given
 # is our own template, rpm-package.in, as CPack's always writes a Group.
+# rpmbuild reads the file list's globs under the build folder with its
+# own parser, which takes a quote in the folder's path for one of its
+# own: "File not found".
+if(PROJECT_BINARY_DIR MATCHES "['\"]")
+    set(absval_package_off "rpmbuild cannot read its file list in a build folder whose path holds a quote "
+        "(${PROJECT_BINARY_DIR}): build in a folder without one")
+    string(CONCAT absval_package_off ${absval_package_off})
+    return()
+endif()
 absval_platform(linux ${CMAKE_SYSTEM_PROCESSOR} linux)
 absval_fact(rpm_architecture ${linux_RPM_ARCHITECTURE})
 set(absval_package_file ${PROJECT_NAME}-${PROJECT_VERSION}-1.${linux_RPM_ARCHITECTURE}.rpm)
