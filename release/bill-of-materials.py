@@ -212,9 +212,12 @@ def component(part):
     cmake/third-party.cmake, an npm package by its own scope and name."""
     purl, properties = (npm_part if "npm" in part else debian_part)(part)
     group, _, name = part.get("npm", part["part"]).rpartition("/")
+    # A Debian part's supplier is Debian, which built the package linked.
+    supplier = {} if "npm" in part else {"supplier": {"name": "Debian", "url": ["https://www.debian.org/"]}}
     return {
         "type": "library",
         "bom-ref": f"part:{part['part']}",
+        **supplier,
         **({"group": group} if group else {}),
         "name": name,
         "version": part["version"],
@@ -295,6 +298,9 @@ def main():
             "timestamp": datetime.datetime.fromtimestamp(int(facts["epoch"]), datetime.timezone.utc)
             .strftime("%Y-%m-%dT%H:%M:%SZ"),
             "lifecycles": [{"phase": "build"}],
+            # What wrote the bill: the publication's own script, of this version.
+            "tools": {"components": [{"type": "application", "group": "absval", "name": "bill-of-materials.py",
+                                      "version": version}]},
             "supplier": {"name": facts["vendor"], "url": [url]},
             "component": {
                 "type": "application",
