@@ -131,29 +131,42 @@ function(absval_package_kind name)
     if(arg_UPGRADE AND NOT arg_UPGRADE MATCHES "^(unemulated|always)$")
         message(FATAL_ERROR "package kind ${name}: UPGRADE is unemulated or always")
     endif()
-    foreach(file package.cmake check.sh)
-        if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${file})
-            message(FATAL_ERROR "package kind ${name}: no ${file} in ${CMAKE_CURRENT_LIST_DIR}")
-        endif()
-    endforeach()
+    absval_declared_files("package kind" ${name} package.cmake check.sh)
     set(arg_DIR ${CMAKE_CURRENT_LIST_DIR})
     absval_store_entry(kind ${name})
 endfunction()
 
-# Reads every kind of package: each folder of <dir> with a kind.cmake.
-function(absval_read_package_kinds dir)
-    # A new folder configures the tree anew, at its next build.
+# Includes the declaration <file> of each folder of <dir>, in the order of
+# their names, and fails where there is none (a <what>).  A new folder
+# configures the tree anew, at its next build.
+function(absval_include_declarations dir file what)
     set(depends CONFIGURE_DEPENDS)
     if(CMAKE_SCRIPT_MODE_FILE)
         set(depends)
     endif()
-    file(GLOB declarations ${depends} ${dir}/*/kind.cmake)
+    file(GLOB declarations ${depends} ${dir}/*/${file})
     if(NOT declarations)
-        message(FATAL_ERROR "no kind of package in ${dir}")
+        message(FATAL_ERROR "no ${what} in ${dir}")
     endif()
+    list(SORT declarations)
     foreach(declaration IN LISTS declarations)
         include(${declaration})
     endforeach()
+endfunction()
+
+# Fails unless the folder of the declaration at hand holds each FILE of
+# the <what> <name>.
+function(absval_declared_files what name)
+    foreach(file IN LISTS ARGN)
+        if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${file})
+            message(FATAL_ERROR "${what} ${name}: no ${file} in ${CMAKE_CURRENT_LIST_DIR}")
+        endif()
+    endforeach()
+endfunction()
+
+# Reads every kind of package: each folder of <dir> with a kind.cmake.
+function(absval_read_package_kinds dir)
+    absval_include_declarations(${dir} kind.cmake "kind of package")
 endfunction()
 
 # Records the channel of the folder that declares it,
@@ -198,30 +211,14 @@ function(absval_channel name)
             message(FATAL_ERROR "channel ${name}: a CHECK_WORD is url, key or base, not ${word}")
         endif()
     endforeach()
-    foreach(file publish.sh check.sh)
-        if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${file})
-            message(FATAL_ERROR "channel ${name}: no ${file} in ${CMAKE_CURRENT_LIST_DIR}")
-        endif()
-    endforeach()
+    absval_declared_files(channel ${name} publish.sh check.sh)
     set(arg_DIR ${CMAKE_CURRENT_LIST_DIR})
     absval_store_entry(channel ${name})
 endfunction()
 
-# Reads every channel: each folder of <dir> with a channel.cmake, in the
-# order of their names.
+# Reads every channel: each folder of <dir> with a channel.cmake.
 function(absval_read_channels dir)
-    set(depends CONFIGURE_DEPENDS)
-    if(CMAKE_SCRIPT_MODE_FILE)
-        set(depends)
-    endif()
-    file(GLOB declarations ${depends} ${dir}/*/channel.cmake)
-    if(NOT declarations)
-        message(FATAL_ERROR "no channel in ${dir}")
-    endif()
-    list(SORT declarations)
-    foreach(declaration IN LISTS declarations)
-        include(${declaration})
-    endforeach()
+    absval_include_declarations(${dir} channel.cmake channel)
 endfunction()
 
 # Sets <prefix>_<FIELD> for each field of the channel <name>.

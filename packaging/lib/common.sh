@@ -255,21 +255,45 @@ wait_for_jobs() {
     [ -z "$failed" ] || fail "$message"
 }
 
-# Sets the variable OUT to the one of the builds DIR whose facts name the
-# target TARGET; fails where none does.
-#   build_of TARGET OUT DIR...
+# Sets the variable OUT to the one of the builds DIR whose fact FACT is
+# VALUE (its target, its winget architecture); fails where none is.
+#   build_of FACT VALUE OUT DIR...
 build_of() {
-    local _target=$1 _dir _named
-    local -n _build_out=$2
-    shift 2
+    local _fact=$1 _value=$2 _dir _named
+    local -n _build_out=$3
+    shift 3
     for _dir in "$@"; do
-        build_fact "$_dir" target _named
-        if [ "$_named" = "$_target" ]; then
+        build_fact "$_dir" "$_fact" _named
+        if [ "$_named" = "$_value" ]; then
             _build_out=$_dir
             return 0
         fi
     done
-    fail "no build of the target $_target among $*"
+    fail "no build whose $_fact is $_value among $*"
+}
+
+# Sets the array OUT to the packages of KIND of the builds DIR..., as the
+# release's folder FOLDER holds them (FOLDER/releases/VERSION/NAME, of the
+# version of the first build), each after "ARCHITECTURE:" where the fact
+# ARCHITECTURE_FACT is given; fails where a build makes none.
+#   release_packages KIND ARCHITECTURE_FACT FOLDER OUT DIR...
+release_packages() {
+    local _kind=$1 _architecture_fact=$2 _folder=$3 _dir _file _architecture _version
+    local -n _packages=$4
+    shift 4
+    _packages=()
+    build_fact "$1" version _version
+    for _dir in "$@"; do
+        build_fact "$_dir" "package_$_kind" _file
+        [ -n "$_file" ] || fail "the build $_dir makes no $_kind"
+        _file=$_folder/releases/$_version/$_file
+        if [ -n "$_architecture_fact" ]; then
+            build_fact "$_dir" "$_architecture_fact" _architecture
+            [ -n "$_architecture" ] || fail "the build $_dir states no $_architecture_fact"
+            _file=$_architecture:$_file
+        fi
+        _packages+=("$_file")
+    done
 }
 
 # Fails unless ARCHIVE holds the members that standard input lists, in

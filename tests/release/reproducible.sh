@@ -92,7 +92,7 @@ reprotest_against() {
 
 echo "== the source tarball of a clone, $(date -u +%T)"
 dist_build=''
-build_of "$dist_preset" dist_build "${build[@]}"
+build_of target "$dist_preset" dist_build "${build[@]}"
 release_tarball=$dist_build/$tarball
 [ -s "$release_tarball" ] || fail "the release's build has made no $tarball"
 git clone -q "$source" "$work/clone"

@@ -14,10 +14,5 @@ folder='' facts='' url='' key='' build=()
 named_values "$@"
 required folder facts url build
 read_facts "$facts"
-debs=()
-for dir in "${build[@]}"; do
-    build_fact "$dir" package_deb deb
-    [ -n "$deb" ] || fail "the build $dir makes no .deb"
-    debs+=("deb=$folder/releases/$version/$deb")
-done
-"$here/repository.sh" dir="$folder" url="$url" epoch="$epoch" key="$key" "${debs[@]}"
+release_packages deb '' "$folder" debs "${build[@]}"
+"$here/repository.sh" dir="$folder" url="$url" epoch="$epoch" key="$key" "${debs[@]/#/deb=}"

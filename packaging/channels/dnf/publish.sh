@@ -10,20 +10,15 @@
 #   publish.sh folder=DIR facts=DIR url=URL [key=KEY] build=DIR...
 # shellcheck source=../../lib/common.sh
 source "$(dirname "$0")/../../lib/common.sh"
+# shellcheck disable=SC2034 # facts, which the publication gives every channel
 folder='' facts='' url='' key='' build=()
 named_values "$@"
 required folder facts url build
-read_facts "$facts"
-downloads=$folder/releases/$version
-rpms=()
-for dir in "${build[@]}"; do
-    build_fact "$dir" package_rpm rpm
-    [ -n "$rpm" ] || fail "the build $dir makes no RPM"
-    rpms+=("$rpm")
-done
-"$here/repository.sh" dir="$folder" url="$url" key="$key" "${rpms[@]/#/rpm=$downloads/}"
+release_packages rpm '' "$folder" rpms "${build[@]}"
+"$here/repository.sh" dir="$folder" url="$url" key="$key" "${rpms[@]/#/rpm=}"
 [ -n "$key" ] || exit 0
-for name in "${rpms[@]}"; do
-    cp "$folder/rpm/$name" "$downloads/$name"
-    (cd "$downloads" && sha256sum "$name" > "$name.sha256")
+for file in "${rpms[@]}"; do
+    name=$(basename "$file")
+    cp "$folder/rpm/$name" "$file"
+    (cd "$(dirname "$file")" && sha256sum "$name" > "$name.sha256")
 done

@@ -15,15 +15,9 @@ named_values "$@"
 required folder facts url build
 read_facts "$facts"
 downloads=$folder/releases/$version
-zips=()
-for dir in "${build[@]}"; do
-    build_fact "$dir" package_zip zip
-    build_fact "$dir" scoop_architecture architecture
-    if [ -z "$zip" ] || [ -z "$architecture" ]; then fail "the build $dir makes no zip for Scoop"; fi
-    zips+=("zip=$architecture:$downloads/$zip")
-done
+release_packages zip scoop_architecture "$folder" zips "${build[@]}"
 mkdir -p "$downloads/scoop" "$folder/scoop"
 "$here/manifest.py" out="$downloads/scoop/absval.json" url="$url" version="$version" \
-    summary="$summary" license_url="$url/releases/$version/LICENSE.txt" "${zips[@]}"
+    summary="$summary" license_url="$url/releases/$version/LICENSE.txt" "${zips[@]/#/zip=}"
 cp "$downloads/scoop/absval.json" "$folder/scoop/absval.json"
 echo "$downloads/scoop/absval.json"

@@ -103,20 +103,6 @@ packed() { # GUID
     local hex=${1//[\{\}-]/}
     echo "$(rev <<< "${hex:0:8}")$(rev <<< "${hex:8:4}")$(rev <<< "${hex:12:4}")$(sed -E 's/(.)(.)/\2\1/g' <<< "${hex:16}")"
 }
-# Sets the variable OUT to the build among the Windows builds whose
-# winget architecture is ARCHITECTURE.
-build_of_architecture() { # ARCHITECTURE OUT
-    local -n _of=$2
-    local _dir _architecture
-    for _dir in "${build[@]}"; do
-        build_fact "$_dir" winget_architecture _architecture
-        if [ "$_architecture" = "$1" ]; then
-            _of=$_dir
-            return 0
-        fi
-    done
-    fail "no Windows build of the architecture $1"
-}
 # Fails unless the uninstall entry PRODUCT of the build DIR's platform
 # is there (present) or not (absent).
 entry_is() { # DIR PRODUCT present|absent
@@ -135,7 +121,7 @@ install_as_winget() { # FILE ROOT
     local file=$1 root=$2 architecture link product name publisher shown upgrade msi dir value
     local software_key folder emulator launchers packed_upgrade packed_product
     while IFS=$'\t' read -r architecture link product name publisher shown upgrade; do
-        build_of_architecture "$architecture" dir
+        build_of winget_architecture "$architecture" dir "${build[@]}"
         build_fact "$dir" windows_software_key software_key
         build_fact "$dir" windows_folder folder
         build_fact "$dir" emulator emulator
@@ -173,12 +159,12 @@ install_upgrade_uninstall() {
     echo "== upgraded to $following as winget upgrades it"
     install_as_winget "$next_manifests/$installer" "$site"
     while IFS=$'\t' read -r architecture product; do
-        build_of_architecture "$architecture" dir
+        build_of winget_architecture "$architecture" dir "${build[@]}"
         entry_is "$dir" "$product" absent
     done < "$scratch/installed"
     echo "== uninstalled"
     while IFS=$'\t' read -r architecture _ product _; do
-        build_of_architecture "$architecture" dir
+        build_of winget_architecture "$architecture" dir "${build[@]}"
         status=0
         "$wine64" msiexec /x "$product" /quiet /norestart > "$scratch/msiexec.log" 2>&1 || status=$?
         [ "$status" = 0 ] || { cat "$scratch/msiexec.log"; fail "msiexec /x $product failed ($status)"; }

@@ -14,16 +14,10 @@ named_values "$@"
 required folder facts url build
 read_facts "$facts"
 downloads=$folder/releases/$version
-msis=()
-for dir in "${build[@]}"; do
-    build_fact "$dir" package_msi msi
-    build_fact "$dir" winget_architecture architecture
-    if [ -z "$msi" ] || [ -z "$architecture" ]; then fail "the build $dir makes no installer for winget"; fi
-    msis+=("msi=$architecture:$downloads/$msi")
-done
+release_packages msi winget_architecture "$folder" msis "${build[@]}"
 [ -s "$downloads/LICENSE.txt" ] || fail "$downloads holds no LICENSE.txt, which the manifests name"
 "$here/manifests.py" out="$downloads/winget" url="$url" version="$version" \
     date="$(date -u -d "@$epoch" +%F)" vendor="$vendor" summary="$summary" summary_nl="$summary_nl" \
     description="$description" changelog="$source_dir/CHANGELOG.md" license_url="$url/releases/$version/LICENSE.txt" \
-    "${msis[@]}"
+    "${msis[@]/#/msi=}"
 find "$downloads/winget" -type f | sort
