@@ -118,9 +118,9 @@ async function until(page, what, test) {
 
 async function type(page, keys) {
 	for (const key of keys) {
-		if (key === "Control+D") {
+		if (key.startsWith("Control+")) {
 			await page.keyboard.down("Control");
-			await page.keyboard.press("d");
+			await page.keyboard.press(key.slice("Control+".length).toLowerCase());
 			await page.keyboard.up("Control");
 		} else if (key.startsWith("text:")) {
 			await page.keyboard.sendCharacter(key.slice("text:".length)); // no key events
@@ -132,12 +132,15 @@ async function type(page, keys) {
 	}
 }
 
-// One dialogue, from the prompt to the end.
-async function dialogue(page, { keys, waits, screen: rows }, screenshot) {
-	// The program's output is on the screen before it reads.
-	await until(page, "the prompt was not shown before anything was typed",
-		async () => (await screen(page)).includes("\n"));
-	check("the prompt", await screen(page), prompt);
+// One dialogue, from the prompt to the end; <restarts>: its first key
+// starts the program again after an end.
+async function dialogue(page, { keys, waits, screen: rows }, screenshot, restarts = false) {
+	if (!restarts) {
+		// The program's output is on the screen before it reads.
+		await until(page, "the prompt was not shown before anything was typed",
+			async () => (await screen(page)).includes("\n"));
+		check("the prompt", await screen(page), prompt);
+	}
 	await type(page, keys);
 	const expected = [prompt.split("\n")[0], ...rows].join("\n");
 	await until(page, "the results were not shown",
@@ -237,6 +240,31 @@ try {
 			"its result kept, and a new run at the next key");
 	}
 	if (dialogues === "all") {
+		// After an end, a key that types nothing leaves the result; a key
+		// that types text starts the program again and is the first of the
+		// new number.
+		await type(page, ["2.5", "Enter", "Enter"]);
+		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+		const result = await screen(page);
+		const leaves = ["Escape", "ArrowUp", "ArrowLeft", "Home", "Delete", "F1", "Backspace", "Control+A", "Control+D"];
+		for (const key of leaves) {
+			await type(page, [key]);
+			await new Promise((resolve) => setTimeout(resolve, 500));
+			check(`the screen after ${key} at the end`, await screen(page), result);
+			check(`the status after ${key} at the end`, await statusText(page), ended);
+		}
+		const afterEnd = failures;
+		for (const { keys, typed, echo, value } of [
+			{ keys: ["-3.25", "Enter"], typed: "-3.25", echo: "-3.250000", value: "3.250000" },
+			{ keys: ["7.5", "Enter"], typed: "7.5", echo: "7.500000", value: "7.500000" },
+		]) {
+			await dialogue(page, { keys, waits: true, screen: [` ${typed}`, ` de ingetikte waarde van x is : ${echo} `,
+				` De absolute waarde is : ${value} `, pause] }, "", true);
+		}
+		console.log(`${failures === afterEnd ? "passed" : "failed"}: at an end, ${leaves.join(", ")} keep the result, ` +
+			"and a number typed starts a run that reads it whole");
+		await page.keyboard.press("Enter");
+		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 		// Tab and Shift+Tab are left to the browser, which moves the focus
 		// out of the terminal, and type nothing; so is Ctrl+V, which pastes,
 		// and pasted text is taken as typed.

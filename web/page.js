@@ -51,8 +51,8 @@ let keyDown = false;
 terminal.textarea?.addEventListener("keydown", () => { keyDown = true; });
 terminal.textarea?.addEventListener("keyup", () => { keyDown = false; });
 terminal.textarea?.addEventListener("input", (event) => {
-	if (event.inputType === "insertText" && event.data && !event.isComposing && !keyDown && input.running)
-		input.type(event.data);
+	if (event.inputType === "insertText" && event.data && !event.isComposing && !keyDown)
+		take(event.data);
 });
 // Keys that the page takes, not the terminal: Tab and Shift+Tab move the
 // focus, as anywhere on a page; Ctrl+V pastes, and Ctrl+C copies what is
@@ -154,19 +154,23 @@ const input = {
 	},
 };
 // After the end, the result stays on the screen until a key asks for a
-// new run, or the button does; where the program ended before it waited
-// at the pause, the Enter that the pause asked for is not such a key.
+// new run, or the button does.  The keys that ask are a key that types
+// text, which the new run then takes as typed, and Enter, but not the
+// Enter that the pause asked for where the program ended before it
+// waited there; any other key (Escape, an arrow, Backspace, Ctrl-D,
+// Ctrl+A) leaves the result as it is.
 let enterAsked = false;
-terminal.onData((data) => {
+function take(data) {
 	if (input.running) {
 		input.type(data);
 	} else if (status.textContent !== "") {
-		if (enterAsked && data === "\r")
+		if (data === "\r" && enterAsked)
 			enterAsked = false;
-		else
-			start();
+		else if (data === "\r" || /^[^\x00-\x1f\x7f]/u.test(data))
+			start(data === "\r" ? "" : data);
 	}
-});
+}
+terminal.onData(take);
 
 // Whether the program wrote after the last time it waited for a line:
 // at its end, that it ended without waiting for what it last asked.
@@ -231,7 +235,8 @@ async function run() {
 	}
 }
 
-async function start() {
+// Starts the program, which takes <typed> as the first keys typed.
+async function start(typed = "") {
 	again.hidden = true;
 	status.textContent = "";
 	terminal.reset();
@@ -245,7 +250,7 @@ async function start() {
 	try {
 		// The program has asked for its number when run() returns.
 		const running = run();
-		input.type(typedAhead.splice(0).join(""));
+		input.type(typedAhead.splice(0).join("") + typed);
 		ended = `Het programma is beëindigd met afsluitstatus ${await running}.`;
 	} catch (error) {
 		// A fault of the page or of the program (a trap) is said, not hidden.
@@ -263,7 +268,7 @@ async function start() {
 	status.textContent = ended;
 	again.hidden = false;
 }
-again.addEventListener("click", start);
+again.addEventListener("click", () => start());
 start();
 // Served over HTTP(S), the page keeps its files for offline use; opened
 // from a file, it has no service worker, and needs none.
