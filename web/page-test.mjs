@@ -11,10 +11,13 @@
 // nothing may be fetched from elsewhere, nor be missing where served.
 // Opened from a file, the test also serves the page itself: with its
 // script late, the keys typed while it loads must be read; once its
-// service worker serves it, it must run with the server gone.
+// service worker serves it, it must run with the server gone, at its
+// folder's own address and with a query too; and a next version must
+// reach a user who comes back, from a server that sends no Cache-Control.
 //   node page-test.mjs --browser=chromium|firefox --executable=PATH --url=URL [--screenshot=FILE]
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from "node:fs";
+import { readFile, stat } from "node:fs/promises";
 import { dirname, extname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, options, screen } from "./browser.mjs";
@@ -158,18 +161,32 @@ async function dialogue(page, { keys, waits, screen: rows }, screenshot, restart
 		await page.screenshot({ path: screenshot });
 }
 
-// Serves the folder <dir> on 127.0.0.1, the page's script <delay> ms
-// late, as a slow network does; resolves to the server.
+// Serves the folder <dir> on 127.0.0.1 as a plain static server does
+// (python3 -m http.server): a folder's address is its index.html; a file
+// is sent with the time it was last changed, and not again (304) where
+// the browser's copy is that new; no Cache-Control, so that the browser
+// keeps what it got as long as it reckons it fresh.  The page's script
+// comes <delay> ms late, as on a slow network.  Resolves to the server.
 function serve(dir, delay = 0) {
 	const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".png": "image/png",
 		".webmanifest": "application/manifest+json", ".txt": "text/plain" };
 	const server = createServer(async (request, response) => {
-		const path = new URL(request.url, "http://127.0.0.1").pathname;
+		let path = new URL(request.url, "http://127.0.0.1").pathname;
+		if (path.endsWith("/"))
+			path += "index.html";
 		try {
-			const body = await readFile(join(dir, path));
+			const file = join(dir, path);
+			const modified = Math.floor((await stat(file)).mtimeMs / 1000) * 1000;
+			const body = await readFile(file);
 			if (path === "/absval.js")
 				await new Promise((resolve) => setTimeout(resolve, delay));
-			response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" });
+			if (Date.parse(request.headers["if-modified-since"] ?? "") >= modified) {
+				response.writeHead(304);
+				response.end();
+				return;
+			}
+			response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream",
+				"last-modified": new Date(modified).toUTCString() });
 			response.end(body);
 		} catch {
 			response.writeHead(404);
@@ -178,7 +195,8 @@ function serve(dir, delay = 0) {
 	});
 	return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
-const address = (server) => `http://127.0.0.1:${server.address().port}/index.html`;
+const folder = (server) => `http://127.0.0.1:${server.address().port}/`;
+const address = (server) => `${folder(server)}index.html`;
 const stop = (server) => new Promise((resolve) => {
 	server.close(resolve);
 	server.closeAllConnections();
@@ -351,7 +369,8 @@ try {
 				await stop(server);
 			}
 			// Served, the page works offline after its first visit: once its
-			// service worker serves it, it loads and runs with its server gone.
+			// service worker serves it, it loads and runs with its server gone,
+			// at each address of its folder, and after a reload.
 			const served = await serve(dirname(fileURLToPath(url)));
 			const away = await browser.newPage();
 			try {
@@ -359,14 +378,63 @@ try {
 				await away.evaluate(() => navigator.serviceWorker.ready);
 				await until(away, "the service worker does not serve the page",
 					async () => await away.evaluate(() => navigator.serviceWorker.controller !== null));
+				const root = folder(served);
 				await stop(served);
 				await away.reload({ waitUntil: "load", timeout: patience });
 				const offline = failures;
 				await dialogue(away, cases[0], "");
-				console.log(`${failures === offline ? "passed" : "failed"}: the dialogue with the page's server gone, from the service worker`);
+				const addresses = ["", "?from=a-bookmark", "index.html?from=a-link"];
+				for (const where of addresses) {
+					await away.goto(`${root}${where}`, { waitUntil: "load", timeout: patience });
+					await away.reload({ waitUntil: "load", timeout: patience });
+					await until(away, `the page at the folder's address "${where}" did not show the prompt`,
+						async () => (await screen(away)).includes("\n"));
+					check(`the screen at the folder's address "${where}"`, await screen(away), prompt);
+				}
+				console.log(`${failures === offline ? "passed" : "failed"}: the dialogue with the page's server gone, from the ` +
+					`service worker, and the page at the addresses ${addresses.map((where) => `"${where}"`).join(", ")}`);
 			} finally {
 				await away.close();
 				await stop(served);
+			}
+		}
+		// Served by a plain static server, a new version reaches the user who
+		// comes back, although the browser deems its last copies of the
+		// files fresh: the first visit after the change says that the new
+		// version is ready, and the page's button opens it.
+		if (new URL(url).protocol === "file:") {
+			const dir = dirname(fileURLToPath(url));
+			const next = mkdtempSync(join(dirname(dir), "next-version-"));
+			const days = (n) => new Date(Date.now() - n * 86_400_000);
+			cpSync(dir, next, { recursive: true });
+			for (const file of readdirSync(next))
+				utimesSync(join(next, file), days(10), days(10));
+			const served = await serve(next);
+			const back = await browser.newPage();
+			const title = () => back.evaluate(() => document.title);
+			try {
+				await back.goto(address(served), { waitUntil: "load", timeout: patience });
+				await until(back, "the service worker does not serve the page",
+					async () => await back.evaluate(() => navigator.serviceWorker.controller !== null));
+				const version = (await title()).replace(/^absval /, "");
+				const newer = version.replace(/[0-9]+$/, (last) => String(Number(last) + 1));
+				for (const file of ["index.html", "sw.js", "manifest.webmanifest"]) {
+					writeFileSync(join(next, file), readFileSync(join(next, file), "utf8").replaceAll(version, newer));
+					utimesSync(join(next, file), days(1), days(1));
+				}
+				const updated = failures;
+				await back.goto(address(served), { waitUntil: "load", timeout: patience });
+				await until(back, "the page did not say that a new version is ready",
+					async () => await back.$eval("#update", (element) => !element.hidden));
+				check("the version of the visit that finds the new one", await title(), `absval ${version}`);
+				await Promise.all([back.waitForNavigation({ waitUntil: "load", timeout: patience }), back.click("#reload")]);
+				check("the version that the button opens", await title(), `absval ${newer}`);
+				await until(back, "the new version did not show the prompt", async () => (await screen(back)).includes("\n"));
+				console.log(`${failures === updated ? "passed" : "failed"}: the next version, from a plain static server`);
+			} finally {
+				await back.close();
+				await stop(served);
+				rmSync(next, { recursive: true, force: true });
 			}
 		}
 		// Served, the page is installable: its manifest is Dutch and names its

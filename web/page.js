@@ -271,6 +271,15 @@ async function start(typed = "") {
 again.addEventListener("click", () => start());
 start();
 // Served over HTTP(S), the page keeps its files for offline use; opened
-// from a file, it has no service worker, and needs none.
-if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
+// from a file, it has no service worker, and needs none.  A new version's
+// worker, which the browser fetches at a visit, takes over from the one
+// that served this page: the page says that the new version is ready,
+// and opens it when it is loaded again.
+if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+	const served = navigator.serviceWorker.controller !== null;
+	navigator.serviceWorker.addEventListener("controllerchange", () => {
+		document.getElementById("update").hidden = !served;
+	});
+	document.getElementById("reload").addEventListener("click", () => location.reload());
 	navigator.serviceWorker.register("sw.js");
+}
