@@ -320,6 +320,17 @@ try {
 		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
 		await page.keyboard.press("Enter");
 		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		// A pasted block of lines is on the screen whole before what the
+		// program writes, as a console shows lines typed ahead: the pause
+		// reads the line end of the first and the 2 of the second.
+		await until(page, "the prompt was not shown", async () => (await screen(page)).includes("\n"));
+		await page.evaluate(() => window.absvalTerminal.paste("1\n2\n"));
+		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+		check("the screen after a paste of two lines", await screen(page), [prompt.split("\n")[0], " 1", "2",
+			" de ingetikte waarde van x is : 1.000000 ", " De absolute waarde is : 1.000000 ", pause].join("\n"));
+		// The first Enter is the one that the pause asked for.
+		await type(page, ["Enter", "Enter"]);
+		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 		// On a phone, and in a desktop window of 1280 by 800 at 200% zoom,
 		// the page scrolls nowhere sideways, and a result line stays whole
 		// on one row.

@@ -112,12 +112,16 @@ const input = {
 		// function key) moves nothing on the line: a console ignores it.
 		if (data.startsWith("\x1b"))
 			return;
+		// The lines that the text ends are handed on once all of it is on
+		// the screen: a console shows the lines typed ahead of the program
+		// (a pasted block) before what the program then writes.
+		const lines = [];
 		for (const character of data) {
 			if (!this.running)
-				return;
+				break;
 			if (character === "\r") {
 				await draw("\r\n");
-				this.hand(new TextEncoder().encode(`${this.line}\n`));
+				lines.push(new TextEncoder().encode(`${this.line}\n`));
 				this.line = "";
 			} else if (character === "\x7f" || character === "\b") {
 				if (this.line !== "") {
@@ -132,13 +136,15 @@ const input = {
 					await draw(`${"\b".repeat(n)}\x1b[${n}X`);
 				}
 			} else if (character === "\x04") {
-				this.hand(new TextEncoder().encode(this.line));
+				lines.push(new TextEncoder().encode(this.line));
 				this.line = "";
 			} else if (character >= " ") {
 				this.line += character;
 				await draw(character);
 			}
 		}
+		for (const line of lines)
+			this.hand(line);
 	},
 	// At most length bytes of the first line ready, or null where none is.
 	take(length) {
