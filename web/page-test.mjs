@@ -119,9 +119,13 @@ async function until(page, what, test) {
 	}
 }
 
+// Types <keys> as a person does: each a key's name, text, text: (text
+// that comes without a key), or { typing, send }, where send() types.
 async function type(page, keys) {
 	for (const key of keys) {
-		if (key.startsWith("Control+")) {
+		if (typeof key === "object") {
+			await key.send();
+		} else if (key.startsWith("Control+")) {
 			await page.keyboard.down("Control");
 			await page.keyboard.press(key.slice("Control+".length).toLowerCase());
 			await page.keyboard.up("Control");
@@ -235,6 +239,7 @@ try {
 		check("the name of the terminal's text area", await part(".xterm-helper-textarea", "aria-label"),
 			"Invoer van de terminal");
 		check("the role of the terminal", await part("#terminal", "role"), "region");
+		check("the name of a phone keyboard's Enter", await part(".xterm-helper-textarea", "enterkeyhint"), "send");
 		check("what the page says without JavaScript", await part("noscript", "text"),
 			"<p>Deze pagina heeft JavaScript nodig om het programma uit te\nvoeren.</p>");
 		const before = failures;
@@ -283,6 +288,44 @@ try {
 			"and a number typed starts a run that reads it whole");
 		await page.keyboard.press("Enter");
 		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		// A phone's keyboard, as Android's sends it (in Chromium, which can
+		// send it so): a key of code 229 and then its text, at a typist's
+		// pace or all at once, or a composition that the input method then
+		// commits.  What was typed is typed once.
+		if (name === "chromium") {
+			const cdp = await page.createCDPSession();
+			const key = (kind) => cdp.send("Input.dispatchKeyEvent", { type: kind, windowsVirtualKeyCode: 229, key: "Unidentified" });
+			const insert = (text) => cdp.send("Input.insertText", { text });
+			const phone = {
+				"keys of code 229": (text) => async () => {
+					for (const character of text) {
+						await key("rawKeyDown");
+						await insert(character);
+						await key("keyUp");
+						await new Promise((resolve) => setTimeout(resolve, 100));
+					}
+				},
+				"keys of code 229 without a pause": (text) => () =>
+					Promise.all([...text].flatMap((character) => [key("rawKeyDown"), insert(character), key("keyUp")])),
+				"a composition": (text) => async () => {
+					for (let i = 1; i <= text.length; i++) {
+						await key("rawKeyDown");
+						await cdp.send("Input.imeSetComposition", { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
+						await key("keyUp");
+					}
+					await key("rawKeyDown");
+					await insert(text);
+					await key("keyUp");
+				},
+			};
+			const typed = failures;
+			for (const [how, send] of Object.entries(phone)) {
+				await dialogue(page, { ...cases[0], keys: [{ typing: `-3.25 by ${how}`, send: send("-3.25") }, "Enter"] }, "");
+				await page.keyboard.press("Enter");
+				await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+			}
+			console.log(`${failures === typed ? "passed" : "failed"}: a phone's keyboard: ${Object.keys(phone).join(", ")}`);
+		}
 		// Tab and Shift+Tab are left to the browser, which moves the focus
 		// out of the terminal, and type nothing; so is Ctrl+V, which pastes,
 		// and pasted text is taken as typed.

@@ -43,24 +43,43 @@ function fit() {
 fit();
 window.addEventListener("resize", fit);
 terminal.textarea?.setAttribute("aria-label", "Invoer van de terminal");
-// Text that comes without a key, an input method's commit, dictation or
-// a character picker: in screen reader mode the terminal takes none of
-// it, and it is taken here as typed.  Text that a key typed has reached
-// the terminal through the key's own events.
-let keyDown = false;
-terminal.textarea?.addEventListener("keydown", () => { keyDown = true; });
-terminal.textarea?.addEventListener("keyup", () => { keyDown = false; });
+// A phone's keyboard names its Enter key by what it does: it hands the
+// line on.  It offers the letters, the minus and the point: a keyboard
+// for numbers (inputmode) has no minus on some phones and no Enter on
+// others, and where the language is Dutch it offers a comma as the
+// decimal key, which ends the number.
+terminal.textarea?.setAttribute("enterkeyhint", "send");
+// Text that comes without a key of its own: an input method's commit,
+// dictation, a character picker, and a phone's keyboard, whose keys come
+// as a key of code 229 and then the text, as Android's do.  In screen
+// reader mode the terminal takes none of it, and it is taken here as
+// typed; text that a key typed has reached the terminal through the
+// key's own events.  The terminal's own reading of the text area after
+// a key of code 229 or a composition, which takes text twice where the
+// keys come fast, is left out (the key handler below, and here).
+let keyTyped = false;
+terminal.textarea?.addEventListener("keydown", (event) => { keyTyped = event.keyCode !== 229; });
+terminal.textarea?.addEventListener("keyup", () => { keyTyped = false; });
+const typedAs = { insertText: null, insertLineBreak: "\r", insertParagraph: "\r", deleteContentBackward: "\x7f" };
 terminal.textarea?.addEventListener("input", (event) => {
-	if (event.inputType === "insertText" && event.data && !event.isComposing && !keyDown)
-		take(event.data);
+	if (!keyTyped && !event.isComposing && event.inputType in typedAs)
+		take(typedAs[event.inputType] ?? event.data ?? "");
 });
+for (const name of ["compositionstart", "compositionupdate", "compositionend"]) {
+	box.addEventListener(name, (event) => {
+		event.stopPropagation();
+		if (name === "compositionend" && event.data)
+			take(event.data);
+	}, true);
+}
 // Keys that the page takes, not the terminal: Tab and Shift+Tab move the
 // focus, as anywhere on a page; Ctrl+V pastes, and Ctrl+C copies what is
 // selected, as office programs do.  The browser then pastes into the
 // terminal's text area, which takes the text as typed, and copies the
-// terminal's selection.
+// terminal's selection.  A key of code 229 leaves its text to the text
+// area's input, above.
 terminal.attachCustomKeyEventHandler((event) => {
-	if (event.key === "Tab")
+	if (event.key === "Tab" || event.keyCode === 229)
 		return false;
 	const key = event.key.toLowerCase();
 	if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey)
