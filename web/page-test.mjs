@@ -374,30 +374,66 @@ try {
 		// The first Enter is the one that the pause asked for.
 		await type(page, ["Enter", "Enter"]);
 		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
-		// On a phone, and in a desktop window of 1280 by 800 at 200% zoom,
-		// the page scrolls nowhere sideways, and a result line stays whole
-		// on one row.
+		// On a phone (360 px, the commonest width, and 375), on a phone held
+		// sideways, and in a desktop window of 1280 by 800 at 200% zoom, the
+		// page scrolls nowhere sideways, and a result line of a number of
+		// eight digits before the point stays whole on one row; held
+		// sideways, the terminal, the status and the button are in view.
+		// At 400% zoom, 320 px, one of four digits stays whole.
+		const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 		const narrow = [
-			{ where: "on a phone", shot: "-phone.png", typed: "16777217", echo: "16777216.000000",
-				viewport: { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+			{ where: "on a phone", shot: "-phone.png", typed: "-12345678", echo: "-12345678.000000",
+				value: "12345678.000000", viewport: { width: 360, height: 640, ...phone } },
+			{ where: "on a phone of 375 px", shot: "", typed: "16777217", echo: "16777216.000000",
+				value: "16777216.000000", viewport: { width: 375, height: 667, ...phone } },
+			{ where: "on a phone held sideways", shot: "-sideways.png", typed: "-12345678", echo: "-12345678.000000",
+				value: "12345678.000000", viewport: { width: 844, height: 390, ...phone }, inView: true },
 			{ where: "at 200% zoom", shot: "", typed: "-16777217", echo: "-16777216.000000",
-				viewport: { width: 640, height: 400, deviceScaleFactor: 2 } },
+				value: "16777216.000000", viewport: { width: 640, height: 400, deviceScaleFactor: 2 } },
+			{ where: "at 400% zoom", shot: "", typed: "-1234.5", echo: "-1234.500000",
+				value: "1234.500000", viewport: { width: 320, height: 200, deviceScaleFactor: 4 } },
 		];
-		for (const { where, shot, typed, echo, viewport } of narrow) {
+		for (const { where, shot, typed, echo, value, viewport, inView } of narrow) {
 			await page.setViewport(viewport);
 			await page.goto(url, { waitUntil: "load", timeout: patience });
 			check(`the sideways scroll ${where}`, await page.evaluate(() =>
-				document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+				Math.max(0, document.documentElement.scrollWidth - document.documentElement.clientWidth)), 0);
 			const before = failures;
 			await dialogue(page, { ...cases[0], keys: [typed, "Enter"], screen: [
 				` ${typed}`,
 				` de ingetikte waarde van x is : ${echo} `,
-				" De absolute waarde is : 16777216.000000 ",
+				` De absolute waarde is : ${value} `,
 				pause] }, screenshot && shot ? screenshot.replace(/\.png$/, shot) : "");
+			if (inView) {
+				check(`what is out of view ${where}`, await page.evaluate(() => ["#terminal", "#status", "#again"]
+					.filter((selector) => {
+						const box = document.querySelector(selector).getBoundingClientRect();
+						return window.scrollY !== 0 || box.height === 0 || box.top < 0 || box.bottom > window.innerHeight;
+					}).join(" ")), "");
+			}
 			console.log(`${failures === before ? "passed" : "failed"}: the dialogue ${where}`);
 			await page.keyboard.press("Enter");
 			await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 		}
+		// A window made narrow and wide again shows what it showed, the row
+		// where the cursor stands, at the pause, too.
+		const columns = (n) => async () => await page.evaluate(() => window.absvalTerminal.cols) === n;
+		const drawn = () => page.evaluate(() => new Promise((resolve) => window.absvalTerminal.write("", resolve)));
+		await page.setViewport({ width: 900, height: 700 });
+		await until(page, "the terminal did not widen to 72 columns", columns(72));
+		await type(page, ["-12345678", "Enter"]);
+		await until(page, "the results were not shown", async () => (await screen(page)).split("\n").length >= 5);
+		const wide = await screen(page);
+		await page.setViewport({ width: 150, height: 700 });
+		await until(page, "the terminal did not narrow to 20 columns", columns(20));
+		await page.setViewport({ width: 900, height: 700 });
+		await until(page, "the terminal did not widen to 72 columns", columns(72));
+		await drawn();
+		check("the screen after the window was made narrow and wide again", await screen(page), wide);
+		await page.keyboard.press("Enter");
+		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+		await page.keyboard.press("Enter");
+		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 		await page.setViewport({ width: 900, height: 700 });
 		// Keys typed while the page loads, before its script has run (on a
 		// slow network), are typed into the terminal once the program asks.

@@ -25,21 +25,39 @@ terminal.open(box);
 // The terminal fits the width of its box, with no sideways scrolling: as
 // many columns as fit, up to 72, at the usual size, and on a narrow
 // screen (a phone) at a smaller size, down to one that is still read
-// without zooming, so that a result line of the dialogue stays whole.
-const widest = 50; // columns: the dialogue's lines, and a margin
+// without zooming, so that the longest line of the dialogue stays whole:
+// the echo of a number of eight digits before the point, with its sign.
+const widest = " de ingetikte waarde van x is : -12345678.000000 ".length;
+const scrollbar = 14; // the terminal's own, which it draws over its right edge
 function fit() {
-	const context = document.createElement("canvas").getContext("2d");
+	// The columns that fit at <size>, by the cells as the terminal draws them.
 	const columns = (size) => {
-		context.font = `${size}px ${terminal.options.fontFamily}`;
-		// One column less than the measure: the terminal rounds its cells.
-		return Math.floor(box.clientWidth / context.measureText("W").width) - 1;
+		terminal.options.fontSize = size;
+		const cell = terminal.element.querySelector(".xterm-screen").getBoundingClientRect().width / terminal.cols;
+		return Math.floor((box.clientWidth - scrollbar) / cell);
 	};
 	let size = 15;
-	while (size > 11 && columns(size) < widest)
+	while (size > 10 && columns(size) < widest)
 		size -= 1;
-	terminal.options.fontSize = size;
-	terminal.resize(Math.max(20, Math.min(72, columns(size))), terminal.rows);
+	const cols = Math.max(20, Math.min(72, columns(size)));
+	if (cols !== terminal.cols) {
+		terminal.resize(cols, terminal.rows);
+		// The terminal's own reflow loses the end of the row where the
+		// cursor stands: the screen is written anew at the new width.
+		terminal.write("\x1bc");
+		for (const chunk of shown.chunks)
+			terminal.write(chunk);
+	}
 }
+// What the terminal was given since the program started, which fit()
+// gives it again.
+const shown = {
+	chunks: [],
+	write(chunk, done) {
+		this.chunks.push(chunk);
+		terminal.write(chunk, done);
+	},
+};
 fit();
 window.addEventListener("resize", fit);
 terminal.textarea?.setAttribute("aria-label", "Invoer van de terminal");
@@ -90,7 +108,7 @@ terminal.attachCustomKeyEventHandler((event) => {
 window.absvalTerminal = terminal;
 
 // Writes text to the terminal; resolves once the terminal has drawn it.
-const draw = (text) => new Promise((resolve) => terminal.write(text, resolve));
+const draw = (text) => new Promise((resolve) => shown.write(text, resolve));
 
 // The cells that the character before the cursor takes on the screen,
 // as the terminal drew it: two for a wide one (East Asian scripts), whose
@@ -230,7 +248,7 @@ async function run() {
 		write(fd, bytes) {
 			if (fd !== 1 && fd !== 2)
 				return -WASI_ERRNO.BADF;
-			terminal.write(bytes);
+			shown.write(bytes);
 			wroteSinceWait = true;
 			return bytes.length;
 		},
@@ -265,8 +283,9 @@ async function start(typed = "") {
 	again.hidden = true;
 	status.textContent = "";
 	terminal.reset();
+	shown.chunks = [];
 	// Backspace at the start of a row goes on at the end of the row above.
-	terminal.write("\x1b[?45h");
+	shown.write("\x1b[?45h");
 	input.line = "";
 	input.ready = [];
 	input.running = true;
@@ -288,7 +307,7 @@ async function start(typed = "") {
 	// otherwise come first, and the line end then on the new screen.
 	await new Promise((resolve) => terminal.write("", resolve));
 	if (terminal.buffer.active.cursorX !== 0)
-		await new Promise((resolve) => terminal.write("\r\n", resolve));
+		await draw("\r\n");
 	enterAsked = wroteSinceWait;
 	status.textContent = ended;
 	again.hidden = false;
