@@ -23,8 +23,9 @@ export function options(required, optional = []) {
 }
 
 // Starts <name>, chromium or firefox, from the program <executable>, with
-// a profile of its own that close() removes.
-export async function launch(name, executable) {
+// a profile of its own that close() removes, and there Firefox's settings
+// <prefs>.
+export async function launch(name, executable, prefs = {}) {
 	const profile = mkdtempSync(join(tmpdir(), "absval-browser-"));
 	const root = process.getuid?.() === 0;
 	// Chromium makes the socket by which a second start finds the first in a
@@ -42,6 +43,7 @@ export async function launch(name, executable) {
 			"--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
 			"--disable-component-update", "--disable-sync", ...(root ? ["--no-sandbox"] : [])],
 		protocolTimeout: 180_000,
+		extraPrefsFirefox: prefs,
 	});
 	const close = browser.close.bind(browser);
 	browser.close = async () => {

@@ -9,6 +9,8 @@
 // the screen, also through the Enter that the pause asked for where the
 // program ended before it, and start the program again at the next key;
 // nothing may be fetched from elsewhere, nor be missing where served.
+// In the light scheme, the dark one and forced colours, axe-core must
+// find nothing and the cursor must be seen.
 // Opened from a file, the test also serves the page itself: with its
 // script late, the keys typed while it loads must be read; once its
 // service worker serves it, it must run with the server gone, at its
@@ -434,6 +436,52 @@ try {
 		await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
 		await page.keyboard.press("Enter");
 		await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		// In a dark scheme and in forced colours (Windows' high contrast), as
+		// in the light one: the page takes the scheme, axe-core finds nothing
+		// against WCAG 2.1 A and AA, and the cursor is seen, its cell unlike
+		// a blank one.  Firefox takes the scheme from its settings at its
+		// start, Chromium for a page through its protocol.
+		const schemes = [
+			{ scheme: "light", query: "(prefers-color-scheme: light)", media: [],
+				prefs: { "layout.css.prefers-color-scheme.content-override": 1 } },
+			{ scheme: "dark", query: "(prefers-color-scheme: dark)", media: [{ name: "prefers-color-scheme", value: "dark" }],
+				prefs: { "layout.css.prefers-color-scheme.content-override": 0 } },
+			{ scheme: "forced colours", query: "(forced-colors: active)", media: [{ name: "forced-colors", value: "active" }],
+				prefs: { "browser.display.document_color_use": 2 } },
+		];
+		const axe = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "node_modules/axe-core/axe.min.js"), "utf8");
+		for (const { scheme, query, media, prefs } of schemes) {
+			const other = name === "firefox" ? await launch(name, executable, prefs) : browser;
+			const shown = await other.newPage();
+			try {
+				if (name === "chromium")
+					await (await shown.createCDPSession()).send("Emulation.setEmulatedMedia", { features: media });
+				await shown.setViewport({ width: 900, height: 700 });
+				await shown.goto(url, { waitUntil: "load", timeout: patience });
+				await until(shown, "the prompt was not shown", async () => (await screen(shown)).includes("\n"));
+				const before = failures;
+				check(`${query} in the ${scheme} scheme`, await shown.evaluate((q) => window.matchMedia(q).matches, query), true);
+				await shown.addScriptTag({ content: axe });
+				check(`what axe-core finds in the ${scheme} scheme`, JSON.stringify(await shown.evaluate(async () =>
+					(await window.axe.run(document, { runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] })).violations
+						.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`))), "[]");
+				await shown.evaluate(() => window.absvalTerminal.focus());
+				const cell = await shown.evaluate(() => {
+					const { x, y, width, height } = document.querySelector("#terminal .xterm-cursor").getBoundingClientRect();
+					return { x, y, width, height };
+				});
+				const cursor = await shown.screenshot({ clip: cell, encoding: "base64" });
+				const blank = await shown.screenshot({ clip: { ...cell, x: cell.x + 10 * cell.width }, encoding: "base64" });
+				check(`the cursor's cell unlike a blank one in the ${scheme} scheme`, cursor !== blank, true);
+				if (screenshot && scheme !== "light")
+					await shown.screenshot({ path: screenshot.replace(/\.png$/, `-${scheme.replace(" ", "-")}.png`) });
+				console.log(`${failures === before ? "passed" : "failed"}: the page in the ${scheme} scheme`);
+			} finally {
+				await shown.close();
+				if (other !== browser)
+					await other.close();
+			}
+		}
 		await page.setViewport({ width: 900, height: 700 });
 		// Keys typed while the page loads, before its script has run (on a
 		// slow network), are typed into the terminal once the program asks.

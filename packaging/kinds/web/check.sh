@@ -22,8 +22,10 @@ read_facts "$build"
 zip=$build/$package_web
 name=${package_web%.zip}
 node=${emulator[0]}
-[ -d "$source_dir/web/node_modules/puppeteer-core" ] ||
-    fail "the page's test drives the browsers with puppeteer-core from npm: npm ci --prefix $source_dir/web"
+for module in puppeteer-core axe-core; do
+    [ -d "$source_dir/web/node_modules/$module" ] ||
+        fail "the page's test takes $module from npm: npm ci --prefix $source_dir/web"
+done
 
 echo "== the checksum"
 (cd "$build" && sha256sum -c "$name.zip.sha256")
