@@ -16,7 +16,15 @@
 // once the program runs; from now on the terminal takes the keys.
 document.removeEventListener("keydown", window.absvalTypeAhead);
 const typedAhead = window.absvalTypedAhead ?? [];
-const program = new WebAssembly.Module(Uint8Array.from(absvalProgram.match(/../g), (byte) => parseInt(byte, 16)));
+// The program's bytes from its hexadecimal digits, by their codes: a
+// digit's low four bits, and nine more for a letter (a to f, 0x61 on).
+// A call of parseInt for each byte takes some 15 ms more in Chromium,
+// before the prompt can show.
+const digit = (i) => (absvalProgram.charCodeAt(i) & 15) + (absvalProgram.charCodeAt(i) >> 6) * 9;
+const bytes = new Uint8Array(absvalProgram.length / 2);
+for (let i = 0; i < bytes.length; i++)
+	bytes[i] = digit(2 * i) * 16 + digit(2 * i + 1);
+const program = new WebAssembly.Module(bytes);
 const status = document.getElementById("status");
 const again = document.getElementById("again");
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72, fontSize: 15 });
