@@ -89,13 +89,13 @@ terminal.textarea?.addEventListener("keyup", () => { keyTyped = false; });
 const typedAs = { insertText: null, insertLineBreak: "\r", insertParagraph: "\r", deleteContentBackward: "\x7f" };
 terminal.textarea?.addEventListener("input", (event) => {
 	if (!keyTyped && !event.isComposing && event.inputType in typedAs)
-		take(typedAs[event.inputType] ?? event.data ?? "");
+		receive(typedAs[event.inputType] ?? event.data ?? "");
 });
 for (const name of ["compositionstart", "compositionupdate", "compositionend"]) {
 	box.addEventListener(name, (event) => {
 		event.stopPropagation();
 		if (name === "compositionend" && event.data)
-			take(event.data);
+			receive(event.data);
 	}, true);
 }
 // Keys that the page takes, not the terminal: Tab and Shift+Tab move the
@@ -204,6 +204,7 @@ const input = {
 		return first.subarray(0, length);
 	},
 };
+// The keys and the text typed go to the line while the program runs.
 // After the end, the result stays on the screen until a key asks for a
 // new run, or the button does.  The keys that ask are a key that types
 // text, which the new run then takes as typed, and Enter, but not the
@@ -211,7 +212,7 @@ const input = {
 // waited there; any other key (Escape, an arrow, Backspace, Ctrl-D,
 // Ctrl+A) leaves the result as it is.
 let enterAsked = false;
-function take(data) {
+function receive(data) {
 	if (input.running) {
 		input.type(data);
 	} else if (status.textContent !== "") {
@@ -221,7 +222,7 @@ function take(data) {
 			start(data === "\r" ? "" : data);
 	}
 }
-terminal.onData(take);
+terminal.onData(receive);
 
 // Whether the program wrote after the last time it waited for a line:
 // at its end, that it ended without waiting for what it last asked.
