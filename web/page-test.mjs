@@ -293,36 +293,46 @@ try {
 		// A phone's keyboard, as Android's sends it (in Chromium, which can
 		// send it so): a key of code 229 and then its text, at a typist's
 		// pace or all at once, or a composition that the input method then
-		// commits.  What was typed is typed once.
+		// commits; a deletion and a line end that come the same way, as
+		// edits of the text area.  What was typed is typed once.
 		if (name === "chromium") {
 			const cdp = await page.createCDPSession();
 			const key = (kind) => cdp.send("Input.dispatchKeyEvent", { type: kind, windowsVirtualKeyCode: 229, key: "Unidentified" });
 			const insert = (text) => cdp.send("Input.insertText", { text });
-			const phone = {
-				"keys of code 229": (text) => async () => {
-					for (const character of text) {
-						await key("rawKeyDown");
-						await insert(character);
-						await key("keyUp");
-						await new Promise((resolve) => setTimeout(resolve, 100));
-					}
-				},
-				"keys of code 229 without a pause": (text) => () =>
-					Promise.all([...text].flatMap((character) => [key("rawKeyDown"), insert(character), key("keyUp")])),
-				"a composition": (text) => async () => {
-					for (let i = 1; i <= text.length; i++) {
-						await key("rawKeyDown");
-						await cdp.send("Input.imeSetComposition", { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
-						await key("keyUp");
-					}
+			const keys = (text) => ({ typing: `${text} by keys of code 229`, send: async () => {
+				for (const character of text) {
 					await key("rawKeyDown");
-					await insert(text);
+					await insert(character);
 					await key("keyUp");
-				},
+					await new Promise((resolve) => setTimeout(resolve, 100));
+				}
+			} });
+			const burst = (text) => ({ typing: `${text} by keys of code 229 without a pause`, send: () =>
+				Promise.all([...text].flatMap((character) => [key("rawKeyDown"), insert(character), key("keyUp")])) });
+			const composition = (text) => ({ typing: `${text} by a composition`, send: async () => {
+				for (let i = 1; i <= text.length; i++) {
+					await key("rawKeyDown");
+					await cdp.send("Input.imeSetComposition", { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
+					await key("keyUp");
+				}
+				await key("rawKeyDown");
+				await insert(text);
+				await key("keyUp");
+			} });
+			const edit = (command) => ({ typing: `${command} by a key of code 229`, send: async () => {
+				await key("rawKeyDown");
+				await page.evaluate((c) => document.execCommand(c), command);
+				await key("keyUp");
+			} });
+			const phone = {
+				"keys of code 229": [keys("-3.25"), "Enter"],
+				"keys of code 229 without a pause": [burst("-3.25"), "Enter"],
+				"a composition": [composition("-3.25"), "Enter"],
+				"a deletion and a line end": [keys("-3.2x"), edit("delete"), keys("5"), edit("insertLineBreak")],
 			};
 			const typed = failures;
-			for (const [how, send] of Object.entries(phone)) {
-				await dialogue(page, { ...cases[0], keys: [{ typing: `-3.25 by ${how}`, send: send("-3.25") }, "Enter"] }, "");
+			for (const typing of Object.values(phone)) {
+				await dialogue(page, { ...cases[0], keys: typing }, "");
 				await page.keyboard.press("Enter");
 				await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 			}
