@@ -32,7 +32,7 @@ if (!["all", "one"].includes(dialogues))
 
 const prompt = " geef de waarde van een reeel getal \n ";
 const pause = "type enter to continue";
-const ended = "Het programma is beëindigd met afsluitstatus 0.";
+const ended = "Het programma is geëindigd met afsluitstatus 0.";
 // The keys typed, the screen they give, and whether the program then
 // waits for Enter at the pause.  Backspace takes back the character
 // before it; Ctrl-D at the start of a line ends the input; text: is
@@ -243,7 +243,9 @@ try {
 		check("the role of the terminal", await part("#terminal", "role"), "region");
 		check("the name of a phone keyboard's Enter", await part(".xterm-helper-textarea", "enterkeyhint"), "send");
 		check("what the page says without JavaScript", await part("noscript", "text"),
-			"<p>Deze pagina heeft JavaScript nodig om het programma uit te\nvoeren.</p>");
+			"<p>Deze pagina heeft JavaScript nodig om het programma uit te\nvoeren. Zet JavaScript aan en laad de pagina opnieuw.</p>");
+		// How to type shows once the script runs, and never without it.
+		check("how to type, shown by the script", await part("#how", "hidden"), null);
 		const before = failures;
 		await dialogue(page, one, i === 0 ? screenshot : "");
 		const result = await screen(page);

@@ -25,6 +25,8 @@ const bytes = new Uint8Array(absvalProgram.length / 2);
 for (let i = 0; i < bytes.length; i++)
 	bytes[i] = digit(2 * i) * 16 + digit(2 * i + 1);
 const program = new WebAssembly.Module(bytes);
+// How to type is said once the page can take it.
+document.getElementById("how").hidden = false;
 const status = document.getElementById("status");
 const again = document.getElementById("again");
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72, fontSize: 15 });
@@ -304,7 +306,7 @@ async function start(typed = "") {
 		// The program has asked for its number when run() returns.
 		const running = run();
 		input.type(typedAhead.splice(0).join("") + typed);
-		ended = `Het programma is beëindigd met afsluitstatus ${await running}.`;
+		ended = `Het programma is geëindigd met afsluitstatus ${await running}.`;
 	} catch (error) {
 		// A fault of the page or of the program (a trap) is said, not hidden.
 		ended = `Het programma is afgebroken: ${error.message}`;
