@@ -451,7 +451,7 @@ try {
 		// In a dark scheme and in forced colours (Windows' high contrast), as
 		// in the light one: the page takes the scheme, axe-core finds nothing
 		// against WCAG 2.1 A and AA, and the cursor is seen, its cell unlike
-		// a blank one.  Firefox takes the scheme from its settings at its
+		// a blank one; in forced colours the terminal's box is seen too.  Firefox takes the scheme from its settings at its
 		// start, Chromium for a page through its protocol.
 		const schemes = [
 			{ scheme: "light", query: "(prefers-color-scheme: light)", media: [],
@@ -477,6 +477,12 @@ try {
 				check(`what axe-core finds in the ${scheme} scheme`, JSON.stringify(await shown.evaluate(async () =>
 					(await window.axe.run(document, { runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] })).violations
 						.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`))), "[]");
+				// Before it has the focus, the terminal's box shows where to
+				// tap; the light and dark schemes draw it on a page unlike it.
+				if (scheme === "forced colours")
+					check("the terminal's outline before it has the focus, in forced colours",
+						await shown.evaluate(() => getComputedStyle(document.getElementById("terminal")).outlineStyle),
+						"solid");
 				await shown.evaluate(() => window.absvalTerminal.focus());
 				const cell = await shown.evaluate(() => {
 					const { x, y, width, height } = document.querySelector("#terminal .xterm-cursor").getBoundingClientRect();
