@@ -439,8 +439,10 @@ manual_pages_found() {
 #   name_line DIR
 name_line() {
     local page line
-    page=$(find "$1" -maxdepth 1 -name 'absval.1*' -print -quit)
-    [ -n "$page" ] || fail "$1 holds no manual page absval.1"
+    # The page as it is, or compressed as a package installs it.
+    page=$1/absval.1
+    [ -e "$page" ] || page=$1/absval.1.gz
+    [ -e "$page" ] || fail "$1 holds no manual page absval.1"
     lexgrog "$page" > "$scratch/lexgrog" || fail "lexgrog finds no NAME line in $page: $(cat "$scratch/lexgrog")"
     line=$(cat "$scratch/lexgrog")
     line=${line#"$page: \""}
@@ -555,14 +557,13 @@ sources_at() {
 #   serve DIR URL [REQUESTS]
 serve() {
     local -n _url=$2
-    local port="" try log=$scratch/server.$BASHPID.$RANDOM.log pid
+    local port="" try log pid
+    log=$(mktemp "$scratch/server.XXXXXX")
     if [ -n "${3:-}" ]; then
         local -n _requests=$3
         _requests=$log
     fi
     mkdir -p "$1"
-    # Made here, as the server's shell may open it after the loop reads it.
-    : > "$log"
     python3 -m http.server 0 --bind 127.0.0.1 --directory "$1" > "$log" 2>&1 &
     pid=$!
     at_exit "stop_served $pid"

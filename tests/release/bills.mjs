@@ -34,7 +34,7 @@ if (!words.modules || !words.folder || words.download.length === 0) {
   process.exit(1);
 }
 const require = createRequire(join(words.modules, 'absval-bills.js'));
-const { Spec, Validation } = require('@cyclonedx/cyclonedx-library');
+const { Validation } = require('@cyclonedx/cyclonedx-library');
 
 const faults = [];
 const fault = (bill, why) => faults.push(`${bill}: ${why}`);

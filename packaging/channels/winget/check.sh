@@ -35,11 +35,12 @@ version_folder() { # ROOT VERSION OUT
     if [ -z "$_folder" ] || [ "$(wc -l <<< "$_folder")" != 1 ]; then fail "no one folder of winget manifests of $2 in $1"; fi
 }
 
-# The next version's manifests, of its installers, in a folder served
-# beside the published one: releases/NEXT/ as the next release has it.
+# The next version's manifests, made by this channel's publish.sh from its
+# installers, in a folder served beside the published one: releases/NEXT/
+# as the next release has it.
 # Sets following to the next version and next_manifests to their folder.
 next_version_manifests() {
-    local dir target msi architecture msis=() next_epoch next_source
+    local dir target msi next_builds=()
     site=$scratch/site
     mkdir -p "$site/releases"
     ln -s "$published/releases/$this" "$site/releases/$this"
@@ -47,20 +48,14 @@ next_version_manifests() {
         build_fact "$dir" target target
         build_fact "$next/$target" version following
         build_fact "$next/$target" package_msi msi
-        build_fact "$next/$target" winget_architecture architecture
         mkdir -p "$site/releases/$following"
         cp "$next/$target/$msi" "$next/$target/$msi.sha256" "$site/releases/$following/"
-        msis+=("msi=$architecture:$site/releases/$following/$msi")
+        next_builds+=("build=$next/$target")
     done
     cp "$published/releases/$this/LICENSE.txt" "$site/releases/$following/"
-    # The next version's time and changelog are its build's.
-    build_fact "$next/$target" epoch next_epoch
-    build_fact "$next/$target" source_dir next_source
-    "$here/manifests.py" out="$scratch/next-winget" url="$address" version="$following" \
-        date="$(date -u -d "@$next_epoch" +%F)" vendor="$vendor" summary="$summary" summary_nl="$summary_nl" \
-        description="$description" changelog="$next_source/CHANGELOG.md" \
-        license_url="$address/releases/$following/LICENSE.txt" "${msis[@]}" > /dev/null
-    version_folder "$scratch/next-winget" "$following" next_manifests
+    # Made as the next publication makes them, with its time and changelog.
+    "$here/publish.sh" folder="$site" facts="$next/$target" url="$address" "${next_builds[@]}" > /dev/null
+    version_folder "$site/releases/$following/winget" "$following" next_manifests
 }
 
 # Both versions' manifests hold to the format and to the served folder,
