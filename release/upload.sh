@@ -47,10 +47,15 @@ partial=(--partial-dir=.rsync-partial --delay-updates)
 # Fails unless ARTIFACTS is a folder that a publication finished.
 finished_publication() {
     local file version
-    for file in .absval-publication apt/dists/stable/InRelease apt/dists/stable/Release.gpg \
-            rpm/repodata/repomd.xml.asc scoop/absval.json absval-archive-keyring.gpg releases; do
+    for file in .absval-publication scoop/absval.json releases; do
         [ -e "$artifacts/$file" ] ||
             fail "$artifacts holds no $file: it is no release folder that a publication finished; run publish again"
+    done
+    for file in apt/dists/stable/InRelease apt/dists/stable/Release.gpg rpm/repodata/repomd.xml.asc \
+            absval-archive-keyring.gpg; do
+        [ -e "$artifacts/$file" ] ||
+            fail "$artifacts holds no $file: the publication was unsigned; publish it with a signing key" \
+                "(the target publish with ABSVAL_SIGNING_KEY, or publish.sh key=KEY)"
     done
     for version in "$artifacts"/releases/*/; do
         gpgv --keyring "$artifacts/absval-archive-keyring.gpg" "$version/SHA256SUMS.asc" "$version/SHA256SUMS" \

@@ -54,12 +54,11 @@ release=$(cd "$lib/../../release" && pwd)
 # every check is told: require_all=ON or OFF.
 require_all=OFF
 
-# Prints the words that the running script takes, as its header says
-# them: from its line "#   NAME ..." to the end of its header.
+# Prints what the running script does and the words that it takes: its
+# header, the comment at its top.
 usage() {
-    local name
-    name=$(basename "$0")
-    sed -nE "/^#   $name( |\$)/,/^[^#]/p" "$0" | sed -e '/^[^#]/d' -e '/^# shellcheck /d' -e 's/^# \{0,1\}//'
+    sed -n '2,/^[^#]/p' "$0" | sed -e '/^[^#]/d' -e '/^# SPDX-License-Identifier/d' -e '/^# shellcheck /d' \
+        -e 's/^# \{0,1\}//'
 }
 
 # Sets the variables that a check's words NAME=VALUE name, each of which

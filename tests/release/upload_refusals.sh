@@ -2,14 +2,15 @@
 # SPDX-License-Identifier: MIT
 # The upload sends only a finished release, never over a newer one, and
 # never replaces a published file: given a folder with no publication's
-# mark, one whose SHA256SUMS.asc is no good signature, a destination that
-# does not exist, one that holds a newer release or a different download
-# or package, or a folder whose lock another run holds, upload.sh fails
-# before it sends anything, says why on standard error, and leaves the
-# destination as it was.  With create=yes it makes a new destination; run
-# again over its own upload, it succeeds; what a stopped upload left aside
-# (.rsync-partial) is gone after the next.  The release folder is a
-# small one of the check's own, signed with a throwaway key.
+# mark, an unsigned one, one whose SHA256SUMS.asc is no good signature, a
+# destination that does not exist, one that holds a newer release or a
+# different download or package, or a folder whose lock another run
+# holds, upload.sh fails before it sends anything, says why on standard
+# error, and leaves the destination as it was.  With create=yes it makes
+# a new destination; run again over its own upload, it succeeds; what a
+# stopped upload left aside (.rsync-partial) is gone after the next.  The
+# release folder is a small one of the check's own, signed with a
+# throwaway key.
 #   upload_refusals.sh
 # shellcheck source=../../packaging/lib/common.sh
 source "$(dirname "$0")/../../packaging/lib/common.sh"
@@ -49,6 +50,7 @@ snapshot() { # DIR
 # what the refusal says.
 rows=(
     "no_mark|destination=DEST|no .absval-publication"
+    "unsigned|destination=DEST|the publication was unsigned; publish it with a signing key"
     "bad_signature|destination=DEST|is no good signature"
     "missing|destination=DEST/not-there|cannot be listed"
     "newer|destination=DEST|newer than this folder's"
@@ -64,6 +66,7 @@ for row in "${rows[@]}"; do
     published_before "$case_dir/site"
     case $way in
     no_mark) rm "$case_dir/artifacts/.absval-publication" ;;
+    unsigned) rm "$case_dir/artifacts/apt/dists/stable/InRelease" "$case_dir/artifacts/releases/$version/SHA256SUMS.asc" ;;
     bad_signature) echo "more" >> "$case_dir/artifacts/releases/$version/SHA256SUMS" ;;
     newer) mkdir -p "$case_dir/site/releases/9.0.0.0" ;;
     changed_download)
