@@ -214,6 +214,13 @@ try {
 	await page.setViewport({ width: 900, height: 700 });
 	const origin = new URL(url).origin;
 	page.on("pageerror", (error) => {
+		// Firefox says this of an icon's load that the next page's load
+		// cancels, while the worker answers it: no fault of the page's.
+		// What the worker answers, the offline and update rows hold.
+		if (name === "firefox" && /^Failed to load ‘[^’]*\/icon-\d+\.png’\. A ServiceWorker intercepted the request and encountered an unexpected error\.$/.test(error.message)) {
+			console.log(`(Firefox: ${error.message})`);
+			return;
+		}
 		failures += 1;
 		console.log(`FAILED: the page's script: ${error.message}`);
 	});
