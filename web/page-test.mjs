@@ -9,6 +9,8 @@
 // the screen, also through the Enter that the pause asked for where the
 // program ended before it, and start the program again at the next key;
 // nothing may be fetched from elsewhere, nor be missing where served.
+// Keys typed before the program has asked, while it is compiled, must
+// come after its question.
 // In the light scheme, the dark one and forced colours, axe-core must
 // find nothing and the cursor must be seen.
 // Opened from a file, the test also serves the page itself: with its
@@ -508,6 +510,30 @@ try {
 			}
 		}
 		await page.setViewport({ width: 900, height: 700 });
+		// Keys typed into the terminal before the program has asked, while
+		// it is still compiled (on a slow phone), come after the question.
+		// The test holds the compilation until it has typed them.
+		const slow = await browser.newPage();
+		try {
+			await slow.evaluateOnNewDocument(() => {
+				const compile = WebAssembly.compile;
+				const held = new Promise((resolve) => { window.absvalCompile = resolve; });
+				WebAssembly.compile = (bytes) => held.then(() => compile(bytes));
+			});
+			await slow.goto(url, { waitUntil: "load", timeout: patience });
+			const before = failures;
+			await until(slow, "the page's terminal did not open", async () => await slow.evaluate(() => window.absvalTerminal !== undefined));
+			await type(slow, ["-3.2x", "Backspace", "5", "Enter"]);
+			check("the screen before the program has asked", await screen(slow), "");
+			await slow.evaluate(() => window.absvalCompile());
+			await until(slow, "the keys typed before the program asked were not read",
+				async () => (await screen(slow)).split("\n").length >= 5);
+			check("the screen after keys typed before the program asked", await screen(slow),
+				[prompt.split("\n")[0], ...cases[0].screen].join("\n"));
+			console.log(`${failures === before ? "passed" : "failed"}: the keys typed before the program asked`);
+		} finally {
+			await slow.close();
+		}
 		// Keys typed while the page loads, before its script has run (on a
 		// slow network), are typed into the terminal once the program asks.
 		if (new URL(url).protocol === "file:") {

@@ -24,7 +24,8 @@ const digit = (i) => (absvalProgram.charCodeAt(i) & 15) + (absvalProgram.charCod
 const bytes = new Uint8Array(absvalProgram.length / 2);
 for (let i = 0; i < bytes.length; i++)
 	bytes[i] = digit(2 * i) * 16 + digit(2 * i + 1);
-const program = new WebAssembly.Module(bytes);
+// Compiled away from the page's own work, while the terminal opens.
+const program = WebAssembly.compile(bytes);
 // How to type is said once the page can take it.
 document.getElementById("how").hidden = false;
 const status = document.getElementById("status");
@@ -221,7 +222,7 @@ function receive(data) {
 		if (data === "\r" && enterAsked)
 			enterAsked = false;
 		else if (data === "\r" || /^[^\x00-\x1f\x7f]/u.test(data))
-			start(data === "\r" ? "" : data);
+			restart(data === "\r" ? "" : data);
 	}
 }
 terminal.onData(receive);
@@ -230,8 +231,8 @@ terminal.onData(receive);
 // at its end, that it ended without waiting for what it last asked.
 let wroteSinceWait = false;
 
-// Runs the program once; resolves to its exit status.
-async function run() {
+// Runs <module>, the program, once; resolves to its exit status.
+async function run(module) {
 	let instance;
 	let exports;
 	let data; // asyncify's record of the program's stack while it waits
@@ -266,7 +267,7 @@ async function run() {
 		// A console: its lines are written as they end.
 		filetype: (fd) => (fd <= 2 ? WASI_FILETYPE.CHARACTER_DEVICE : null),
 	};
-	instance = new WebAssembly.Instance(program, wasiImports(program, () => instance.exports.memory, io));
+	instance = new WebAssembly.Instance(module, wasiImports(module, () => instance.exports.memory, io));
 	exports = instance.exports;
 	// A page of memory of its own for the record, beyond the program's.
 	data = exports.memory.grow(1) * 65536;
@@ -293,7 +294,6 @@ async function run() {
 async function start(typed = "") {
 	again.hidden = true;
 	status.textContent = "";
-	terminal.reset();
 	shown.chunks = [];
 	// Backspace at the start of a row goes on at the end of the row above.
 	shown.write("\x1b[?45h");
@@ -301,11 +301,17 @@ async function start(typed = "") {
 	input.ready = [];
 	input.running = true;
 	terminal.focus();
+	// What is typed before the program has asked for its number, the keys
+	// typed ahead among it, is shown after the question: the program has
+	// asked when run() returns, which at the first start also waits for
+	// the program's compilation.
+	let asked;
+	input.typing = Promise.all([input.typing, new Promise((resolve) => { asked = resolve; })]);
+	input.type(typedAhead.splice(0).join("") + typed);
 	let ended;
 	try {
-		// The program has asked for its number when run() returns.
-		const running = run();
-		input.type(typedAhead.splice(0).join("") + typed);
+		const running = run(await program);
+		asked();
 		ended = `Het programma is geëindigd met afsluitstatus ${await running}.`;
 	} catch (error) {
 		// A fault of the page or of the program (a trap) is said, not hidden.
@@ -323,7 +329,13 @@ async function start(typed = "") {
 	status.textContent = ended;
 	again.hidden = false;
 }
-again.addEventListener("click", () => start());
+// A new run starts on a cleared screen; the first, on the terminal as it
+// opened.
+function restart(typed = "") {
+	terminal.reset();
+	start(typed);
+}
+again.addEventListener("click", () => restart());
 start();
 // Served over HTTP(S), the page keeps its files for offline use; opened
 // from a file, it has no service worker, and needs none.  A new version's

@@ -41,7 +41,6 @@ $name/icon-512.png
 $name/index.html
 $name/manifest.webmanifest
 $name/sw.js
-$name/xterm.css
 $name/xterm.js
 LIST
 size=$(stat -c %s "$zip")
@@ -56,7 +55,6 @@ grep -oE '(src|href)="[^"]*"' "$top/index.html" | sort -u > "$scratch/references
 diff -u - "$scratch/references" <<LIST || fail "index.html names other files than its own"
 href="icon-192.png"
 href="manifest.webmanifest"
-href="xterm.css"
 src="absval.js"
 src="xterm.js"
 LIST

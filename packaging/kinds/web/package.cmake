@@ -2,8 +2,8 @@
 # The web page, absval-VERSION-web.zip, in one folder: index.html; its
 # script, absval.js, which is the WASI calls that the program's hosts share
 # (src/wasi/preview1.js), the page's program and the page (web/page.js);
-# xterm.js and its style sheet, from npm (web/package-lock.json); the
-# license and the notices (install component web).  The page's program is
+# xterm.js, from npm (web/package-lock.json), whose style sheet stands
+# in index.html; the license and the notices (install component web).  The page's program is
 # absval.wasm made able to wait for a typed line by binaryen's asyncify,
 # and stands in the script as text: a page opened from a file may read no
 # other file, and this one opens the same way from a file and from any
@@ -62,7 +62,8 @@ file(CONFIGURE OUTPUT ${web}/third-party.json CONTENT [[
 file(READ ${xterm}/lib/xterm.js text)
 string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" text "${text}")
 file(WRITE ${web}/xterm.js "${text}")
-configure_file(${xterm}/css/xterm.css ${web}/xterm.css COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${xterm}/css/xterm.css)
+file(READ ${xterm}/css/xterm.css XTERM_CSS ENCODING UTF-8)
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html.in ${web}/index.html @ONLY)
 # What makes the page installable and lets it work offline where it is
 # served: its manifest, with the program's icon as the installer draws
@@ -91,7 +92,7 @@ file(WRITE ${web}/xterm-notice [[
 License: ${xterm_license}
 Version: ${xterm_version}, of the npm package @xterm/xterm
 In the page: xterm.js, less its last line, which names a source map that
-is not shipped, and xterm.css
+is not shipped, and xterm.css, in index.html
 Source: the npm package @xterm/xterm, of version ${xterm_version}, which
 holds its source: npm pack @xterm/xterm@${xterm_version}
 
@@ -108,7 +109,7 @@ add_custom_command(OUTPUT ${web}/THIRD-PARTY-NOTICES.txt
     COMMENT "Writing the page's notices" VERBATIM)
 add_custom_target(page ALL DEPENDS ${web}/absval.js ${web}/THIRD-PARTY-NOTICES.txt ${icons})
 
-install(FILES ${web}/index.html ${web}/absval.js ${web}/xterm.js ${web}/xterm.css ${web}/LICENSE.txt
+install(FILES ${web}/index.html ${web}/absval.js ${web}/xterm.js ${web}/LICENSE.txt
         ${web}/THIRD-PARTY-NOTICES.txt ${web}/manifest.webmanifest ${web}/sw.js ${icons}
     DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
 set(CPACK_ABSVAL_WEB_NAME ${name})
