@@ -32,8 +32,9 @@ console.log(`${zip}: ${(statSync(join(build, zip)).size / 1024).toFixed(0)} KB`)
 // page's prompt, beside the page in the build tree.
 const page = join(build, "web");
 const limit = mkdtempSync(join(build, "web-limit-"));
-for (const file of ["xterm.js", "xterm.css"])
-	copyFileSync(join(page, file), join(limit, file));
+copyFileSync(join(page, "xterm.js"), join(limit, "xterm.js"));
+// The terminal's style sheet, which the limit links, as a bare page does.
+copyFileSync(new URL("node_modules/@xterm/xterm/css/xterm.css", import.meta.url), join(limit, "xterm.css"));
 writeFileSync(join(limit, "index.html"), `<!DOCTYPE html>
 <html lang="nl"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
 <title>limit</title><link rel="stylesheet" href="xterm.css"></head>
@@ -81,6 +82,14 @@ function watch() {
 	look();
 }
 
+// A tab in a browser context of its own, which watches for the prompt.
+async function watchingTab(browser) {
+	const context = await browser.createBrowserContext();
+	const tab = await context.newPage();
+	await tab.evaluateOnNewDocument(watch);
+	return { context, tab };
+}
+
 const ways = {
 	"from a file": { url: (folder) => pathToFileURL(join(folder === "page" ? page : limit, "index.html")).href, fresh: true },
 	"served, a first visit": { url: served, fresh: true },
@@ -91,34 +100,33 @@ try {
 		const browser = await launch(name, given[name]);
 		try {
 			for (const [way, { url, fresh }] of Object.entries(ways)) {
-				const medians = {};
-				for (const folder of ["page", "limit"]) {
-					const times = [];
-					let context = fresh ? null : await browser.createBrowserContext();
-					let tab = null;
-					if (!fresh) {
+				// The page's runs and the limit's take turns: what slows the
+				// machine for a while slows both.
+				const times = { page: [], limit: [] };
+				const kept = {};
+				if (!fresh) {
+					for (const folder of ["page", "limit"]) {
 						// The first visit installs the service worker (the limit has
 						// none, and the browser's cache keeps its files).
-						tab = await context.newPage();
-						await tab.evaluateOnNewDocument(watch);
-						await toPrompt(tab, url(folder));
+						kept[folder] = await watchingTab(browser);
+						await toPrompt(kept[folder].tab, url(folder));
 						if (folder === "page")
-							await tab.evaluate(() => navigator.serviceWorker.ready);
+							await kept[folder].tab.evaluate(() => navigator.serviceWorker.ready);
 					}
-					for (let i = 0; i < runs; i++) {
-						if (fresh) {
-							context = await browser.createBrowserContext();
-							tab = await context.newPage();
-							await tab.evaluateOnNewDocument(watch);
-						}
-						times.push(await toPrompt(tab, url(folder)));
+				}
+				for (let i = 0; i < runs; i++) {
+					for (const folder of ["page", "limit"]) {
+						const { context, tab } = fresh ? await watchingTab(browser) : kept[folder];
+						// A tab behind another one has its timers slowed.
+						await tab.bringToFront();
+						times[folder].push(await toPrompt(tab, url(folder)));
 						if (fresh)
 							await context.close();
 					}
-					if (!fresh)
-						await context.close();
-					medians[folder] = median(times);
 				}
+				for (const { context } of Object.values(kept))
+					await context.close();
+				const medians = { page: median(times.page), limit: median(times.limit) };
 				console.log(`${name}, ${way}: the page ${medians.page.toFixed(0)} ms, the limit ${medians.limit.toFixed(0)} ms, ` +
 					`${(medians.page / medians.limit).toFixed(2)} times (medians of ${runs})`);
 			}
