@@ -248,7 +248,7 @@ try {
 			return element === null ? null : w === "text" ? element.textContent : element.getAttribute(w);
 		}, selector, what);
 		check("the name of the terminal's text area", await part(".xterm-helper-textarea", "aria-label"),
-			"Invoer van de terminal");
+			"Invoer voor het programma");
 		check("the role of the terminal", await part("#terminal", "role"), "region");
 		check("the name of a phone keyboard's Enter", await part(".xterm-helper-textarea", "enterkeyhint"), "send");
 		check("what the page says without JavaScript", await part("noscript", "text"),

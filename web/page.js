@@ -71,7 +71,7 @@ const shown = {
 };
 fit();
 window.addEventListener("resize", fit);
-terminal.textarea?.setAttribute("aria-label", "Invoer van de terminal");
+terminal.textarea?.setAttribute("aria-label", "Invoer voor het programma");
 // A phone's keyboard names its Enter key by what it does: it hands the
 // line on.  It offers the letters, the minus and the point: a keyboard
 // for numbers (inputmode) has no minus on some phones and no Enter on
