@@ -438,10 +438,64 @@ try {
 			await page.keyboard.press("Enter");
 			await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 		}
+		// Resolves once the terminal has taken all that it was given.
+		const drawn = () => page.evaluate(() => new Promise((resolve) => window.absvalTerminal.write("", resolve)));
+		// With a phone's keyboard up, which hides the lower part of the
+		// screen once the terminal is tapped (here the window is made that
+		// much shorter), the line typed and what the program wrote to it
+		// are in view once it waits, and at the end so are the status and
+		// the button, where the screen holds them too.  On a small phone,
+		// the end brings them into view.  As it opens, the page stays at
+		// its top, its text in view, also where the terminal is below.
+		const keyboards = [
+			{ where: "on a phone with its keyboard up", viewport: { width: 360, height: 740, ...phone }, keyboard: 330,
+				end: ["#status", "#again"] },
+			{ where: "on a phone held sideways with its keyboard up", viewport: { width: 844, height: 390, ...phone },
+				keyboard: 200, end: [] },
+			{ where: "on a small phone", viewport: { width: 320, height: 480, ...phone }, keyboard: 0,
+				end: ["#status", "#again"] },
+		];
+		// The rows from the line typed to the cursor's, and the elements
+		// <selectors>, that are not wholly in view.
+		const outOfView = (selectors) => page.evaluate((selectors) => {
+			const seen = (element) => {
+				const box = element.getBoundingClientRect();
+				return box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+			};
+			const buffer = window.absvalTerminal.buffer.active;
+			const rows = document.querySelector("#terminal .xterm-rows").children;
+			const hidden = [];
+			for (let y = 1; y <= buffer.baseY + buffer.cursorY; y++) {
+				const text = buffer.getLine(y).translateToString(true);
+				if (text !== "" && !seen(rows[y - buffer.viewportY]))
+					hidden.push(text);
+			}
+			return [...hidden, ...selectors.filter((selector) => !seen(document.querySelector(selector)))].join(" | ");
+		}, selectors);
+		for (const { where, viewport, keyboard, end } of keyboards) {
+			await page.setViewport(viewport);
+			await page.goto(url, { waitUntil: "load", timeout: patience });
+			await until(page, "the prompt was not shown", async () => (await screen(page)).includes("\n"));
+			const before = failures;
+			await drawn();
+			check(`the page's scroll as it opens ${where}`, await page.evaluate(() => window.scrollY), 0);
+			await page.tap("#terminal");
+			if (keyboard > 0)
+				await page.setViewport({ ...viewport, height: viewport.height - keyboard });
+			await type(page, ["-3.25", "Enter"]);
+			await until(page, "the results were not shown", async () => (await screen(page)).split("\n").length >= 5);
+			await drawn();
+			check(`what is out of view at the pause ${where}`, await outOfView([]), "");
+			await page.keyboard.press("Enter");
+			await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
+			check(`what is out of view at the end ${where}`, await outOfView(end), "");
+			console.log(`${failures === before ? "passed" : "failed"}: what the program wrote in view ${where}`);
+			await page.keyboard.press("Enter");
+			await until(page, "the program did not start again", async () => (await statusText(page)) === "");
+		}
 		// A window made narrow and wide again shows what it showed, the row
 		// where the cursor stands, at the pause, too.
 		const columns = (n) => async () => await page.evaluate(() => window.absvalTerminal.cols) === n;
-		const drawn = () => page.evaluate(() => new Promise((resolve) => window.absvalTerminal.write("", resolve)));
 		await page.setViewport({ width: 900, height: 700 });
 		await until(page, "the terminal did not widen to 72 columns", columns(72));
 		await type(page, ["-12345678", "Enter"]);
@@ -543,6 +597,7 @@ try {
 				const loading = early.goto(address(server), { waitUntil: "load", timeout: patience });
 				await early.waitForSelector("#terminal", { timeout: patience });
 				check("the page's script before the keys", await early.evaluate(() => typeof window.absvalTerminal), "undefined");
+				check("the status while the page's script loads", await statusText(early), "Het programma wordt geladen…");
 				const ahead = failures;
 				await type(early, ["-3.2x", "Backspace", "5", "Enter"]);
 				await loading;

@@ -137,6 +137,17 @@ function cellsBefore() {
 	return buffer.getLine(y)?.getCell(x - 1)?.getWidth() === 0 ? 2 : 1;
 }
 
+// The row of the screen <y> rows from the top of what it shows.
+const row = (y) => box.querySelector(".xterm-rows")?.children[y];
+// Brings <elements> into view in turn, each as far as the next one
+// leaves it there: on a phone, whose keyboard hides the lower half of
+// the screen, what the program has just written; nothing scrolls where
+// they are in view.
+function inView(...elements) {
+	for (const element of elements)
+		element?.scrollIntoView({ block: "nearest" });
+}
+
 // The console's line: what is typed, and the lines handed on and not yet read.
 const input = {
 	line: "",
@@ -238,6 +249,7 @@ async function run(module) {
 	let data; // asyncify's record of the program's stack while it waits
 	let waits = null; // the promise of a line that the program waits for
 	let rewinding = false;
+	let answered = false; // whether the program has read a line
 	wroteSinceWait = false;
 	const io = {
 		args: ["absval"],
@@ -249,8 +261,14 @@ async function run(module) {
 				rewinding = false;
 			}
 			const bytes = input.take(length);
+			answered ||= bytes !== null;
 			if (bytes !== null)
 				return bytes;
+			// What it wrote to a line typed, up to the row where the next
+			// one is typed, is brought into view; its first question stays
+			// where the page opened.
+			if (answered)
+				terminal.write("", () => inView(row(terminal.buffer.active.cursorY)));
 			wroteSinceWait = false;
 			waits = new Promise((resolve) => { input.waiting = resolve; });
 			new DataView(exports.memory.buffer).setUint32(data, data + 8, true);
@@ -328,6 +346,9 @@ async function start(typed = "") {
 	enterAsked = wroteSinceWait;
 	status.textContent = ended;
 	again.hidden = false;
+	// The status and the button, as far as the row where the line typed
+	// began (the row after the prompt's) stays in view.
+	inView(again, row(Math.max(0, 1 - terminal.buffer.active.viewportY)));
 }
 // A new run starts on a cleared screen; the first, on the terminal as it
 // opened.
