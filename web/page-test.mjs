@@ -34,7 +34,7 @@ if (!["all", "one"].includes(dialogues))
 
 const prompt = " geef de waarde van een reeel getal \n ";
 const pause = "type enter to continue";
-const ended = "Het programma is geëindigd met afsluitstatus 0.";
+const ended = "Het programma is geëindigd met afsluitstatus\u00a00.";
 // The keys typed, the screen they give, and whether the program then
 // waits for Enter at the pause.  Backspace takes back the character
 // before it; Ctrl-D at the start of a line ends the input; text: is
@@ -442,11 +442,13 @@ try {
 		const drawn = () => page.evaluate(() => new Promise((resolve) => window.absvalTerminal.write("", resolve)));
 		// With a phone's keyboard up, which hides the lower part of the
 		// screen once the terminal is tapped (here the window is made that
-		// much shorter), the line typed and what the program wrote to it
-		// are in view once it waits, and at the end so are the status and
-		// the button, where the screen holds them too.  On a small phone,
-		// the end brings them into view.  As it opens, the page stays at
-		// its top, its text in view, also where the terminal is below.
+		// much shorter), the question is in view as the keyboard comes up;
+		// the line typed and what the program wrote to it once it waits;
+		// at the end, the status and the button too, where the screen
+		// holds them; and the next question as its number is typed.  On a
+		// small phone, the end brings them into view.  As it opens, the
+		// page stays at its top, its text in view, also where the terminal
+		// is below.
 		const keyboards = [
 			{ where: "on a phone with its keyboard up", viewport: { width: 360, height: 740, ...phone }, keyboard: 330,
 				end: ["#status", "#again"] },
@@ -455,9 +457,9 @@ try {
 			{ where: "on a small phone", viewport: { width: 320, height: 480, ...phone }, keyboard: 0,
 				end: ["#status", "#again"] },
 		];
-		// The rows from the line typed to the cursor's, and the elements
+		// The rows from the row <first> to the cursor's, and the elements
 		// <selectors>, that are not wholly in view.
-		const outOfView = (selectors) => page.evaluate((selectors) => {
+		const outOfView = (first, selectors) => page.evaluate((first, selectors) => {
 			const seen = (element) => {
 				const box = element.getBoundingClientRect();
 				return box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
@@ -465,13 +467,13 @@ try {
 			const buffer = window.absvalTerminal.buffer.active;
 			const rows = document.querySelector("#terminal .xterm-rows").children;
 			const hidden = [];
-			for (let y = 1; y <= buffer.baseY + buffer.cursorY; y++) {
+			for (let y = first; y <= buffer.baseY + buffer.cursorY; y++) {
 				const text = buffer.getLine(y).translateToString(true);
 				if (text !== "" && !seen(rows[y - buffer.viewportY]))
 					hidden.push(text);
 			}
 			return [...hidden, ...selectors.filter((selector) => !seen(document.querySelector(selector)))].join(" | ");
-		}, selectors);
+		}, first, selectors);
 		for (const { where, viewport, keyboard, end } of keyboards) {
 			await page.setViewport(viewport);
 			await page.goto(url, { waitUntil: "load", timeout: patience });
@@ -480,18 +482,23 @@ try {
 			await drawn();
 			check(`the page's scroll as it opens ${where}`, await page.evaluate(() => window.scrollY), 0);
 			await page.tap("#terminal");
-			if (keyboard > 0)
+			if (keyboard > 0) {
 				await page.setViewport({ ...viewport, height: viewport.height - keyboard });
+				// The window's resize is handled by the next frame's.
+				await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+				check(`what is out of view as the keyboard comes up ${where}`, await outOfView(0, []), "");
+			}
 			await type(page, ["-3.25", "Enter"]);
 			await until(page, "the results were not shown", async () => (await screen(page)).split("\n").length >= 5);
 			await drawn();
-			check(`what is out of view at the pause ${where}`, await outOfView([]), "");
+			check(`what is out of view at the pause ${where}`, await outOfView(1, []), "");
 			await page.keyboard.press("Enter");
 			await until(page, "the page did not say that the program ended", async () => (await statusText(page)) === ended);
-			check(`what is out of view at the end ${where}`, await outOfView(end), "");
+			check(`what is out of view at the end ${where}`, await outOfView(1, end), "");
+			await type(page, ["7.5"]);
+			await until(page, "the next number was not shown", async () => (await screen(page)).endsWith("\n 7.5"));
+			check(`what is out of view as the next number is typed ${where}`, await outOfView(0, []), "");
 			console.log(`${failures === before ? "passed" : "failed"}: what the program wrote in view ${where}`);
-			await page.keyboard.press("Enter");
-			await until(page, "the program did not start again", async () => (await statusText(page)) === "");
 		}
 		// A window made narrow and wide again shows what it showed, the row
 		// where the cursor stands, at the pause, too.
@@ -598,6 +605,7 @@ try {
 				await early.waitForSelector("#terminal", { timeout: patience });
 				check("the page's script before the keys", await early.evaluate(() => typeof window.absvalTerminal), "undefined");
 				check("the status while the page's script loads", await statusText(early), "Het programma wordt geladen…");
+				check("the instructions hidden while the page's script loads", await early.$eval("#how", (how) => how.hidden), false);
 				const ahead = failures;
 				await type(early, ["-3.2x", "Backspace", "5", "Enter"]);
 				await loading;

@@ -26,8 +26,6 @@ for (let i = 0; i < bytes.length; i++)
 	bytes[i] = digit(2 * i) * 16 + digit(2 * i + 1);
 // Compiled away from the page's own work, while the terminal opens.
 const program = WebAssembly.compile(bytes);
-// How to type is said once the page can take it.
-document.getElementById("how").hidden = false;
 const status = document.getElementById("status");
 const again = document.getElementById("again");
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true, rows: 12, cols: 72, fontSize: 15 });
@@ -218,6 +216,18 @@ const input = {
 		return first.subarray(0, length);
 	},
 };
+// A phone's keyboard, as it comes up, makes the screen shorter, and the
+// row where the cursor stands is brought into view.  (Firefox tells of a
+// resize also where nothing changed in size.)
+const viewHeight = () => window.visualViewport?.height ?? window.innerHeight;
+let lastHeight = viewHeight();
+(window.visualViewport ?? window).addEventListener("resize", () => {
+	const shorter = viewHeight() < lastHeight;
+	lastHeight = viewHeight();
+	if (shorter && input.running && document.activeElement === terminal.textarea)
+		inView(row(terminal.buffer.active.cursorY));
+});
+
 // The keys and the text typed go to the line while the program runs.
 // After the end, the result stays on the screen until a key asks for a
 // new run, or the button does.  The keys that ask are a key that types
@@ -330,7 +340,8 @@ async function start(typed = "") {
 	try {
 		const running = run(await program);
 		asked();
-		ended = `Het programma is geëindigd met afsluitstatus ${await running}.`;
+		// The status and its number stay together on a narrow screen.
+		ended = `Het programma is geëindigd met afsluitstatus\u00a0${await running}.`;
 	} catch (error) {
 		// A fault of the page or of the program (a trap) is said, not hidden.
 		ended = `Het programma is afgebroken: ${error.message}`;
@@ -355,6 +366,9 @@ async function start(typed = "") {
 function restart(typed = "") {
 	terminal.reset();
 	start(typed);
+	// The question's row comes into view, where the end left the row
+	// below it at the top.
+	inView(row(0));
 }
 again.addEventListener("click", () => restart());
 start();
