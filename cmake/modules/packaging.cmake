@@ -52,7 +52,7 @@ set(cpack_kind_settings)
 set(downloads)
 set(upgrades)
 foreach(kind IN LISTS ABSVAL_TARGET_PACKAGES)
-    absval_kind_facts(${kind} kind)
+    absval_entry_facts(kind ${kind} kind)
     if(NOT kind_SYSTEM STREQUAL CMAKE_SYSTEM_NAME OR NOT ABSVAL_LINKING IN_LIST kind_LINKING)
         message(FATAL_ERROR "${ABSVAL_TARGET} ships a ${kind}, which holds a ${kind_SYSTEM} program "
             "linked ${kind_LINKING}; this build's is a ${CMAKE_SYSTEM_NAME} program linked ${ABSVAL_LINKING}")

@@ -8,13 +8,22 @@ set(absval_target_fields DESCRIPTION TOOLCHAIN LINKING TOOLS DEBIAN_PACKAGES LAU
 set(absval_channel_fields DESCRIPTION KINDS PUBLISH_WORDS CHECK_WORDS NEEDS DIR)
 set(absval_kind_fields DESCRIPTION GENERATOR ARCHIVE SYSTEM LINKING TOOLS NEEDS DEBIAN_PACKAGES UPGRADE UPGRADE_NEEDS PROGRAM DIR)
 
-# Stores the entry <name> of the <table> (target or kind): its name in
-# the list absval_<table>s, and each field of absval_<table>_fields from
-# the caller's arg_<FIELD>.
+# Stores the entry <name> of the <table> (target, kind or channel): its
+# name in the list absval_<table>s, and each field of absval_<table>_fields
+# from the caller's arg_<FIELD>.
 function(absval_store_entry table name)
     set_property(GLOBAL APPEND PROPERTY absval_${table}s ${name})
     foreach(field IN LISTS absval_${table}_fields)
         set_property(GLOBAL PROPERTY absval_${table}_${name}_${field} "${arg_${field}}")
+    endforeach()
+endfunction()
+
+# Sets <prefix>_<FIELD> for each field of the entry <name> of the <table>,
+# as absval_store_entry stored it.
+function(absval_entry_facts table name prefix)
+    foreach(field IN LISTS absval_${table}_fields)
+        get_property(value GLOBAL PROPERTY absval_${table}_${name}_${field})
+        set(${prefix}_${field} "${value}" PARENT_SCOPE)
     endforeach()
 endfunction()
 
@@ -221,14 +230,6 @@ function(absval_read_channels dir)
     absval_include_declarations(${dir} channel.cmake channel)
 endfunction()
 
-# Sets <prefix>_<FIELD> for each field of the channel <name>.
-function(absval_channel_facts name prefix)
-    foreach(field IN LISTS absval_channel_fields)
-        get_property(value GLOBAL PROPERTY absval_channel_${name}_${field})
-        set(${prefix}_${field} "${value}" PARENT_SCOPE)
-    endforeach()
-endfunction()
-
 # Sets <out> to the names of the targets, in the table's order.
 function(absval_targets out)
     get_property(names GLOBAL PROPERTY absval_targets)
@@ -261,14 +262,6 @@ function(absval_kind_upgraded name emulator out)
     endif()
 endfunction()
 
-# Sets <prefix>_<FIELD> for each field of the package kind <name>.
-function(absval_kind_facts name prefix)
-    foreach(field IN LISTS absval_kind_fields)
-        get_property(value GLOBAL PROPERTY absval_kind_${name}_${field})
-        set(${prefix}_${field} "${value}" PARENT_SCOPE)
-    endforeach()
-endfunction()
-
 # The dialogue tests: the tables of the test binary that run against a
 # package's installed program, less the target's LEAVE_OUT.
 set(absval_dialogue_tests "Dialogue*:Terminal.*:Hostile*")
@@ -287,9 +280,7 @@ function(absval_target_entry name prefix)
     if(NOT name STREQUAL "" AND NOT name IN_LIST targets)
         message(FATAL_ERROR "cmake/targets.cmake has no target ${name}; the targets are ${targets}")
     endif()
-    foreach(field IN LISTS absval_target_fields)
-        get_property(entry_${field} GLOBAL PROPERTY absval_target_${name}_${field})
-    endforeach()
+    absval_entry_facts(target "${name}" entry)
     absval_target_defaults(entry)
     foreach(field IN LISTS absval_target_fields)
         set(${prefix}_${field} "${entry_${field}}" PARENT_SCOPE)
