@@ -135,8 +135,10 @@ function cellsBefore() {
 	return buffer.getLine(y)?.getCell(x - 1)?.getWidth() === 0 ? 2 : 1;
 }
 
-// The row of the screen <y> rows from the top of what it shows.
+// The row of the screen <y> rows from the top of what it shows, and the
+// row where the cursor stands.
 const row = (y) => box.querySelector(".xterm-rows")?.children[y];
+const cursorRow = () => row(terminal.buffer.active.cursorY);
 // Brings <elements> into view in turn, each as far as the next one
 // leaves it there: on a phone, whose keyboard hides the lower half of
 // the screen, what the program has just written; nothing scrolls where
@@ -225,7 +227,7 @@ let lastHeight = viewHeight();
 	const shorter = viewHeight() < lastHeight;
 	lastHeight = viewHeight();
 	if (shorter && input.running && document.activeElement === terminal.textarea)
-		inView(row(terminal.buffer.active.cursorY));
+		inView(cursorRow());
 });
 
 // The keys and the text typed go to the line while the program runs.
@@ -271,14 +273,15 @@ async function run(module) {
 				rewinding = false;
 			}
 			const bytes = input.take(length);
-			answered ||= bytes !== null;
-			if (bytes !== null)
+			if (bytes !== null) {
+				answered = true;
 				return bytes;
+			}
 			// What it wrote to a line typed, up to the row where the next
 			// one is typed, is brought into view; its first question stays
 			// where the page opened.
 			if (answered)
-				terminal.write("", () => inView(row(terminal.buffer.active.cursorY)));
+				terminal.write("", () => inView(cursorRow()));
 			wroteSinceWait = false;
 			waits = new Promise((resolve) => { input.waiting = resolve; });
 			new DataView(exports.memory.buffer).setUint32(data, data + 8, true);

@@ -37,9 +37,10 @@ add_custom_command(OUTPUT ${web}/absval.js
     COMMENT "Writing the page's script" VERBATIM)
 
 # xterm.js as npm has it, less the line that names its source map, which
-# is not shipped; another npm ci configures the build again.
+# is not shipped, and its style sheet; another npm ci configures the
+# build again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${xterm}/package.json ${xterm}/lib/xterm.js ${xterm}/LICENSE)
+    ${xterm}/package.json ${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${xterm}/LICENSE)
 # Its version and license as web/package-lock.json pins them, which the
 # notices and the bills of materials (web/third-party.json) both say.
 set(lock ${PROJECT_SOURCE_DIR}/web/package-lock.json)
@@ -62,7 +63,6 @@ file(CONFIGURE OUTPUT ${web}/third-party.json CONTENT [[
 file(READ ${xterm}/lib/xterm.js text)
 string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" text "${text}")
 file(WRITE ${web}/xterm.js "${text}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${xterm}/css/xterm.css)
 file(READ ${xterm}/css/xterm.css XTERM_CSS ENCODING UTF-8)
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html.in ${web}/index.html @ONLY)
 # What makes the page installable and lets it work offline where it is
